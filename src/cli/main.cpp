@@ -1,0 +1,80 @@
+// flowmere-cli: the batch front end over the same core as the window.
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "cli/Command.h"
+#include "core/Version.h"
+
+namespace fm::cli {
+
+std::vector<Command>& registry() {
+    static std::vector<Command> commands;
+    return commands;
+}
+
+} // namespace fm::cli
+
+namespace {
+
+using namespace fm::cli;
+
+void printUsage(FILE* out) {
+    std::fputs("Usage: flowmere-cli [--settings INI] [--now \"YYYY-MM-DD hh:mm:ss\"] COMMAND [ARGS...]\n"
+               "\n"
+               "Flowmere loads, recomputes, checks and exports river-discharge measurements\n"
+               "(Tarvo .cfg, ZOX .ZOX/.QQC, Torvel .TSV), headless and in batch.\n"
+               "\n"
+               "Global options:\n"
+               "  --settings INI  use this program settings file instead of Flowmere.INI\n"
+               "  --now TIME      fixed clock for reproducible output (also $FLOWMERE_NOW)\n"
+               "  --help          show this text\n"
+               "  --version       show the program version\n",
+               out);
+    auto commands = registry();
+    std::sort(commands.begin(), commands.end(),
+              [](const Command& a, const Command& b) { return a.name < b.name; });
+    if (!commands.empty()) std::fputs("\nCommands:\n", out);
+    for (const auto& c : commands) {
+        std::fputs(c.usage.c_str(), out);
+        if (!c.usage.empty() && c.usage.back() != '\n') std::fputc('\n', out);
+    }
+    std::fputs("\nExit status: 0 success, 1 failure (message on stderr), 2 usage error.\n", out);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    Globals globals;
+    globals.programPath = argc > 0 ? argv[0] : "flowmere-cli";
+    if (const char* env = std::getenv("FLOWMERE_NOW")) globals.now = env;
+
+    int i = 1;
+    for (; i < argc; ++i) {
+        std::string a = argv[i];
+        if (a == "--help" || a == "-h" || a == "help") {
+            printUsage(stdout);
+            return ExitOk;
+        }
+        if (a == "--version") {
+            std::printf("flowmere-cli %s\n", fm::coreVersion());
+            return ExitOk;
+        }
+        if ((a == "--settings" || a == "--now") && i + 1 < argc) {
+            (a == "--settings" ? globals.settingsPath : globals.now) = argv[++i];
+            continue;
+        }
+        break;
+    }
+    if (i >= argc) {
+        printUsage(stderr);
+        return ExitUsage;
+    }
+    std::string name = argv[i];
+    std::vector<std::string> args(argv + i + 1, argv + argc);
+    for (const auto& c : registry())
+        if (c.name == name) return c.run(args, globals);
+    std::fprintf(stderr, "flowmere-cli: unknown command '%s' (see --help)\n", name.c_str());
+    return ExitUsage;
+}
