@@ -1,0 +1,78 @@
+#pragma once
+// The header blocks of one record of a Tarvo vertical data file (Verticals.dat / RawVerticals.dat),
+// in file order: identification, cell geometry (record version 200 and above), sensor, statistics.
+// Carried fields are kept so that a record written back is byte-identical.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+namespace fm {
+
+struct TarvoIdentificationBlock {
+    static constexpr size_t Size = 40;
+    double time = 0;                     // 0: start of the vertical, days since 1899-12-30
+    int32_t valid = 0;                   // 8: not 0 = use this vertical
+    int16_t verticalNumber = 0;          // 12
+    int16_t carried14 = 0;               // 14
+    int16_t cellCount = 0;               // 16: cells that follow the header blocks
+    int16_t version = 0;                 // 18: 200 and above: a geometry block follows
+    float position = 0;                  // 20
+    float carried24 = 0;                 // 24
+    float carried28 = 0;                 // 28
+    float instrumentMeanVelocity = 0;    // 32: the instrument's own mean velocity
+    std::array<uint8_t, 4> carried36{};  // 36
+
+    void decode(const uint8_t* p);
+    void encode(uint8_t* p) const;
+    bool hasGeometryBlock() const { return version >= 200; }
+};
+
+struct TarvoGeometryBlock {
+    static constexpr size_t Size = 20;
+    float cellSize = 0;           // 0: along the vertical
+    float blanking = 0;           // 4
+    float carried8 = 0;           // 8
+    float carried12 = 0;          // 12
+    int16_t sensorSerial = 0;     // 16
+    int16_t carried18 = 0;        // 18
+
+    void decode(const uint8_t* p);
+    void encode(uint8_t* p) const;
+};
+
+struct TarvoSensorBlock {
+    static constexpr size_t Size = 40;
+    float battery = 0;                   // 0: volts
+    float soundSpeed = 0;                // 4
+    float heading = 0;                   // 8: degrees
+    std::array<uint8_t, 8> carried12{};  // 12
+    float pitch = 0;                     // 20: degrees
+    float roll = 0;                      // 24: degrees
+    float temperature = 0;               // 28: degrees C
+    float depth = 0;                     // 32: measured below the transducers
+    int16_t depthQuality = 0;            // 36
+    std::array<uint8_t, 2> carried38{};  // 38
+
+    void decode(const uint8_t* p);
+    void encode(uint8_t* p) const;
+};
+
+struct TarvoStatisticsBlock {
+    static constexpr size_t Size = 32;
+    std::array<uint8_t, 8> carried0{};   // 0
+    float stdMeanVelocity = 0;           // 8
+    float stdRoll = 0;                   // 12
+    float stdPitch = 0;                  // 16
+    float stdHeading = 0;                // 20
+    float stdDepth = 0;                  // 24
+    std::array<uint8_t, 4> carried28{};  // 28
+
+    void decode(const uint8_t* p);
+    void encode(uint8_t* p) const;
+};
+
+// One cell of a record, 24 bytes: cell velocity, three along-beam velocities, three signal
+// strengths and a carried value.
+inline constexpr size_t TarvoCellSize = 24;
+
+} // namespace fm
