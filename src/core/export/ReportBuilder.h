@@ -1,0 +1,53 @@
+#pragma once
+// The measurement report built from what the main window shows: every line pairs the caption of a
+// summary field with that field's displayed text, so the report says exactly what the screen says.
+// Tab stops and the indent are multiples of w, the width in pixels of the letter "O" in the report
+// window's font, applied as points.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/export/ReportDocument.h"
+
+namespace fm {
+
+class Captions;
+
+// w when no window measured it (the CLI, tests): the "O" of MS Sans Serif at 11 pixels.
+inline constexpr int ReportDefaultTabUnit = 8;
+
+enum class ReportInstrument { Tarvo, ZoxFile, ZoxQuickCheck, TorvelImport };
+
+// What the report reads. Texts are Windows-1252 bytes.
+struct ReportSource {
+    const Captions* captions = nullptr;                          // label captions (lbWidth -> "Width(m)")
+    std::function<std::string(const std::string&)> fieldText;   // field texts (edWidth -> "12.50")
+    // Language lookup (key, default); when empty the default is used.
+    std::function<std::string(const std::string&, const std::string&)> translate;
+    std::vector<std::string> qaFields;      // quality-check record fields; line 0 is the record type
+    std::vector<std::string> notes;         // lines of the notes page
+    std::vector<std::string> warnings;      // ZOX warnings
+    std::vector<std::string> qualityIssues;
+    std::vector<std::string> timeSeries;
+    ReportInstrument instrument = ReportInstrument::Tarvo;
+    int headerMethod = 0;                   // measurement method recorded in the ZOX file header
+    std::string lengthLabel = "(m)";        // unit texts of the unit scheme
+    std::string velocityLabel = "(m/s)";
+    float velocityFactor = 1.0f;
+    int w = ReportDefaultTabUnit;
+};
+
+// Text followed by a line end, in the current character format.
+void AppendReportLine(ReportDocument& doc, const std::string& text);
+// A line holding one blank, then height 20 px, black, left alignment and the heading text.
+void AddReportHeading(ReportDocument& doc, const std::string& text);
+// One row of the quality-check table; red with "FAIL" when the value lies outside [min, max],
+// "Fail" when the text is not a number (then it counts as -1). The next row starts black again.
+void AddCheckRow(ReportDocument& doc, const ReportSource& src, const std::string& name,
+                 const std::string& valueText, double minimum, double maximum);
+
+void BuildReportHeader(ReportDocument& doc, const ReportSource& src);
+void BuildQualityCheckTables(ReportDocument& doc, const ReportSource& src);
+void BuildMeasurementReport(ReportDocument& doc, const ReportSource& src);
+
+} // namespace fm
