@@ -1,0 +1,86 @@
+#include "support/AtomicFile.h"
+#include "support/Paths.h"
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+#include <filesystem>
+#include <sys/stat.h>
+
+using namespace fm;
+
+TEST(Paths, BaseName) {
+    struct Case {
+        const char* path;
+        const char* base;
+    } cases[] = {
+        {"/data/M1.cfg", "M1"}, {"/data/a.b.tsv", "a"}, {"abc", "abc"},          {"/data/.hidden.x", ".hidden.x"},
+        {"MEAS.01.cfg", "MEAS"}, {"/d.x/plain", "plain"}, {"/data/123.ZOX", "123"}, {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(BaseName(c.path), c.base) << c.path;
+}
+
+TEST(Paths, CompanionAndExportNames) {
+    const int tarvo = kTarvoMeasurementKind, zox = 2, qqc = 3;
+    EXPECT_EQ(CompanionFilePath("/data/M1.cfg", ".INI", tarvo), "/data/M1/M1.INI");
+    EXPECT_EQ(CompanionFilePath("/data/M2.zox", ".INI", zox), "/data/M2.INI");
+    EXPECT_EQ(CompanionFilePath("/data/a.b.tsv", ".INI", zox), "/data/a.INI");
+    EXPECT_EQ(CompanionFilePath("/data/Q.QQC", ".TXT", qqc), "/data/Q.TXT");
+    EXPECT_EQ(DeriveExportFileName("/data/MEAS.01.cfg", ".XML", tarvo), "/data/MEAS/MEAS.XML");
+    EXPECT_EQ(DeriveExportFileName("MEAS.01.cfg", ".XML", tarvo), "MEAS/MEAS.XML");
+    EXPECT_EQ(DeriveExportFileName("/data/123.ZOX", ".XML", zox), "/data/123.XML");
+    EXPECT_EQ(DeriveExportFileName("/data/123.ZOX", "_DEPTH.TXT", zox), "/data/123_DEPTH.TXT");
+    // A name without '.' keeps its folder once (it is not repeated in front of itself).
+    EXPECT_EQ(DeriveExportFileName("/data/abc", ".JAU", zox), "/data/abc.JAU");
+    EXPECT_EQ(ChangeFileExt("/data/a.b.tsv", ".ZOX"), "/data/a.b.ZOX");
+    EXPECT_EQ(ChangeFileExt("/opt.d/Flowmere", ".INI"), "/opt.d/Flowmere.INI");
+    EXPECT_EQ(ChangeFileExt("/opt/flowmere-cli", "_DE.LNG"), "/opt/flowmere-cli_DE.LNG");
+    EXPECT_EQ(DirectoryOf("/a/b.c"), "/a/");
+    EXPECT_EQ(DirectoryOf("b.c"), "");
+    EXPECT_EQ(JoinPath("/a/", "b"), "/a/b");
+}
+
+TEST(Paths, SanitizeFileName) {
+    EXPECT_EQ(SanitizeFileName("../../etc/passwd"), "passwd");
+    EXPECT_EQ(SanitizeFileName("C:\\x\\M1.ZOX"), "M1.ZOX");
+    EXPECT_EQ(SanitizeFileName(".."), "_");
+    EXPECT_EQ(SanitizeFileName("a\nb\x01.ZOX"), "ab.ZOX");
+    EXPECT_EQ(SanitizeFileName("dir/"), "_");
+}
+
+TEST(AtomicFile, WritesReplacesAndReports) {
+    fm::test::TempDir dir;
+    std::string p = dir.file("out.txt");
+    ASSERT_TRUE(writeFileAtomic(p, "first"));
+    ASSERT_TRUE(writeFileAtomic(p, std::string("sec\0nd", 6)));
+    EXPECT_EQ(*readFile(p), std::string("sec\0nd", 6));
+    // Only the target is left: no temporary files.
+    int count = 0;
+    for (auto& e : std::filesystem::directory_iterator(dir.path())) count += e.is_regular_file();
+    EXPECT_EQ(count, 1);
+
+    WriteResult bad = writeFileAtomic(dir.file("missing/out.txt"), "x");
+    EXPECT_FALSE(bad.ok);
+    EXPECT_NE(bad.error.find("missing/out.txt"), std::string::npos);
+    EXPECT_FALSE(readFile(dir.file("missing/out.txt")));
+    EXPECT_FALSE(readFile(dir.path())); // a folder is not a file
+    EXPECT_FALSE(readFile(p, 3));       // over the size guard
+}
+
+TEST(AtomicFile, UnwritableFolderLeavesOldFile) {
+    if (!fm::test::permissionsEnforced()) GTEST_SKIP() << "root ignores permissions";
+    fm::test::TempDir dir;
+    std::string p = dir.file("keep.txt");
+    ASSERT_TRUE(writeFileAtomic(p, "old"));
+    ::chmod(dir.path().c_str(), 0555);
+    EXPECT_FALSE(directoryWritable(dir.path()));
+    EXPECT_FALSE(writeFileAtomic(p, "new").ok);
+    ::chmod(dir.path().c_str(), 0755);
+    EXPECT_EQ(*readFile(p), "old");
+}
+
+TEST(AtomicFile, MakeDirectories) {
+    fm::test::TempDir dir;
+    EXPECT_TRUE(makeDirectories(dir.file("a/b/c")));
+    EXPECT_TRUE(directoryExists(dir.file("a/b/c")));
+    EXPECT_TRUE(directoryWritable(dir.file("a/b/c")));
+}
