@@ -1,0 +1,153 @@
+#include "core/lang/TLang.h"
+
+#include "support/AtomicFile.h"
+#include "support/Paths.h"
+#include "support/Text.h"
+
+namespace fm {
+
+namespace {
+constexpr const char* kTextSection = "Text";
+
+// Language files are Windows-1252; one saved as UTF-8 with a byte-order mark is taken as UTF-8.
+IniFile loadLanguageFile(const std::string& path) {
+    auto data = readFile(path, IniFile::kMaxFileSize);
+    if (!data) return IniFile();
+    if (data->size() >= 3 && data->compare(0, 3, "\xEF\xBB\xBF") == 0) return IniFile::fromText(utf8ToCp1252(data->substr(3)));
+    return IniFile::fromText(*data);
+}
+} // namespace
+
+std::string TLang::LanguageFileFor(const std::string& programPath, std::string_view code) {
+    return ChangeFileExt(programPath, "_" + std::string(code) + ".LNG");
+}
+
+void TLang::Start(const std::string& programPath, UserInterface* ui) {
+    std::function<void()> hook;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        programPath_ = programPath;
+        std::string dir = DirectoryOf(programPath);
+        code_ = "EN";
+        recording_ = !fileExists(dir + "DEFAULT.LNG");
+        recorded_.clear();
+        if (recording_) recorded_.push_back("[Text]");
+        languageIni_.open(dir + "LANGUAGE.INI");
+        entries_.clear();
+        for (const auto& [key, value] : languageIni_.sectionValues("Languages")) entries_.push_back(key + " - " + value);
+        if (entries_.empty()) entries_.push_back("EN - English");
+        texts_ = IniFile();
+        languageFilePath_.clear();
+        selectLocked(languageIni_.readInteger("Settings", "SelectedLanguage", 1), ui, hook);
+    }
+    if (hook) hook();
+}
+
+bool TLang::selectLocked(int position, UserInterface* ui, std::function<void()>& hookToRun) {
+    if (position < 0 || position >= static_cast<int>(entries_.size())) position = 0;
+    selectedEntry_ = position;
+    code_ = entries_[static_cast<size_t>(position)].substr(0, 2);
+    languageFilePath_ = LanguageFileFor(programPath_, code_);
+    if (!fileExists(languageFilePath_)) {
+        if (ui) ui->message(MessageKind::Error, "Error", "File not found: " + languageFilePath_);
+        if (!recording_) return false;
+    }
+    texts_ = loadLanguageFile(languageFilePath_);
+    hookToRun = hook_;
+    return true;
+}
+
+bool TLang::SelectLanguage(int position, UserInterface* ui) {
+    std::function<void()> hook;
+    bool taken;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        taken = selectLocked(position, ui, hook);
+    }
+    if (hook) hook(); // outside the lock: the hook translates windows through Translate
+    return taken;
+}
+
+bool TLang::StoreSelection() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return languageIni_.writeInteger("Settings", "SelectedLanguage", selectedEntry_);
+}
+
+std::string TLang::Translate(std::string_view key, std::string_view defaultText) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (recording_ && recorded_.size() < kMaxRecordedLines) {
+        // One line per lookup even when the default holds a line break, so the template stays
+        // a readable INI file.
+        std::string line = std::string(key) + " = \"" + std::string(defaultText) + "\"";
+        std::erase_if(line, [](char c) { return c == '\r' || c == '\n'; });
+        recorded_.push_back(std::move(line));
+    }
+    if (key.empty()) return std::string(defaultText);
+    std::string value = texts_.readString(kTextSection, key, "");
+    return value.empty() ? std::string(defaultText) : value;
+}
+
+std::string TLang::LanguageCode() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return code_;
+}
+
+int TLang::SelectedIndex() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return languageIni_.readInteger("Settings", "SelectedLanguage", 0);
+}
+
+std::vector<std::string> TLang::LanguageEntries() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return entries_;
+}
+
+int TLang::SelectedEntry() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return selectedEntry_;
+}
+
+std::string TLang::LanguageFilePath() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return languageFilePath_;
+}
+
+bool TLang::Recording() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return recording_;
+}
+
+std::vector<std::string> TLang::RecordedLines() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return recorded_;
+}
+
+void TLang::SetLanguageChangedHook(std::function<void()> hook) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    hook_ = std::move(hook);
+}
+
+bool TLang::Finish(std::string* error) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!recording_) return true;
+    std::string out;
+    for (const auto& line : recorded_) {
+        out += line;
+        out += "\r\n";
+    }
+    WriteResult r = writeFileAtomic(DirectoryOf(programPath_) + "DEFAULT.LNG", out);
+    if (!r) {
+        if (error) *error = r.error;
+        return false;
+    }
+    recording_ = false;
+    recorded_.clear();
+    return true;
+}
+
+TLang& lang() {
+    static TLang instance;
+    return instance;
+}
+
+} // namespace fm

@@ -1,0 +1,99 @@
+#pragma once
+// Language lookup. Every message, caption and table title passes through Translate(key, English
+// default): the text stored under that key in section [Text] of the selected language file, or
+// the default when there is none. Texts are Windows-1252 bytes like every 8-bit text of the
+// program (convert with cp1252ToUtf8 at the GUI/terminal boundary).
+//
+// Files, all beside the program:
+//   LANGUAGE.INI              [Languages] CODE=Name ... ; [Settings] SelectedLanguage=position (from 0)
+//   <program>_<CODE>.LNG      [Text] key = "text"  (e.g. flowmere_DE.LNG for the program flowmere)
+//   DEFAULT.LNG               when missing at start, every lookup is recorded and the template is
+//                             written there by Finish(): "[Text]" then one line per lookup.
+//
+// Use the process-wide instance: fm::lang().Translate("NoVerticalsData", "No verticals data in file:\r\n").
+// Before Start() (unit tests, tools) it has no files and every lookup returns its default.
+#include <functional>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "support/IniFile.h"
+#include "support/UserInterface.h"
+
+namespace fm {
+
+class TLang {
+public:
+    TLang() = default;
+
+    // Start-up: reads LANGUAGE.INI beside programPath, decides recording mode (DEFAULT.LNG
+    // missing), selects the stored position (default 1; a position outside the list selects the
+    // first entry) and runs the selection change, reporting a missing language file through ui.
+    // programPath names the program the language files are named after ("/opt/flowmere/flowmere").
+    void Start(const std::string& programPath, UserInterface* ui);
+
+    // key empty -> defaultText without a lookup. In recording mode every call is appended to the
+    // template, duplicates included.
+    std::string Translate(std::string_view key, std::string_view defaultText);
+    // The text is both key and default.
+    std::string TranslateKey(std::string_view text) { return Translate(text, text); }
+
+    // Two-letter code of the selected language, "EN" until a selection is made.
+    std::string LanguageCode() const;
+    // SelectedLanguage of LANGUAGE.INI as stored (default 0). Callers indexing a table with it
+    // check the range themselves.
+    int SelectedIndex() const;
+
+    // The language list: "CODE - Name" entries in file order ("EN - English" alone when
+    // LANGUAGE.INI is missing or has no [Languages]).
+    std::vector<std::string> LanguageEntries() const;
+    // Position of the entry selected in the list.
+    int SelectedEntry() const;
+    // Path of the language file of the selected entry (shown as "Language text file:").
+    std::string LanguageFilePath() const;
+    bool Recording() const;
+
+    // Selection change: selects entry position (out of range -> first entry). A missing language
+    // file is reported as "File not found: " + path; outside recording mode the previous file
+    // then stays in use. Returns true when the new file was taken into use.
+    bool SelectLanguage(int position, UserInterface* ui);
+    // Dialog closed: stores the selected position as SelectedLanguage in LANGUAGE.INI.
+    bool StoreSelection();
+
+    // Called after a new language file was taken into use (the GUI retranslates its windows).
+    void SetLanguageChangedHook(std::function<void()> hook);
+
+    // Exit: in recording mode writes the template to DEFAULT.LNG (atomically) and stops
+    // recording. Returns false with error set when the file cannot be written.
+    bool Finish(std::string* error = nullptr);
+    // The recorded template lines (first "[Text]"); empty outside recording mode.
+    std::vector<std::string> RecordedLines() const;
+
+    // Language file path for a program and code: program path with its extension replaced by
+    // "_" + code + ".LNG".
+    static std::string LanguageFileFor(const std::string& programPath, std::string_view code);
+
+    // Recording stops growing beyond this many lines (a run that never ends must not eat memory).
+    static constexpr size_t kMaxRecordedLines = 1000000;
+
+private:
+    bool selectLocked(int position, UserInterface* ui, std::function<void()>& hookToRun);
+
+    mutable std::mutex mutex_;
+    std::string programPath_;
+    std::string code_ = "EN";
+    bool recording_ = false;
+    std::vector<std::string> recorded_;
+    IniFile languageIni_;
+    std::vector<std::string> entries_{"EN - English"};
+    int selectedEntry_ = 0;
+    std::string languageFilePath_;
+    IniFile texts_; // the language file in use (read once when selected)
+    std::function<void()> hook_;
+};
+
+// The one language component of the process.
+TLang& lang();
+
+} // namespace fm

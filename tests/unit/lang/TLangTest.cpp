@@ -1,0 +1,130 @@
+#include "core/lang/TLang.h"
+#include "support/AtomicFile.h"
+#include "../support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+using namespace fm;
+
+namespace {
+// A program folder with LANGUAGE.INI and the language files the test names.
+struct ProgramFolder {
+    test::TempDir dir;
+    std::string program() const { return dir.file("Flowmere"); }
+    void put(const std::string& name, const std::string& text) { ASSERT_TRUE(writeFileAtomic(dir.file(name), text)); }
+};
+} // namespace
+
+TEST(TLang, DefaultInstanceReturnsDefaults) {
+    TLang fresh;
+    EXPECT_EQ(fresh.Translate("NoFileMessage", "No file to edit."), "No file to edit.");
+    EXPECT_EQ(fresh.TranslateKey("Q"), "Q");
+    EXPECT_EQ(fresh.LanguageCode(), "EN");
+    EXPECT_EQ(fresh.SelectedIndex(), 0);
+    EXPECT_EQ(&lang(), &lang());
+}
+
+TEST(TLang, LookupRules) {
+    ProgramFolder f;
+    f.put("DEFAULT.LNG", "[Text]\r\n");
+    f.put("LANGUAGE.INI", "[Languages]\r\nDE=Deutsch\r\nEN=English\r\n[Settings]\r\nSelectedLanguage=0\r\n");
+    f.put("Flowmere_DE.LNG", "[Text]\r\n"
+                             "notconnected = \"NICHT VERBUNDEN !\"\r\n"
+                             "Loading = \"Laden: \"\r\n"
+                             "Empty = \"\"\r\n"
+                             "Temperature=Temperatur\r\n"
+                             "Temperature=Second\r\n"
+                             " = \"empty key\"\r\n");
+    RecordingUserInterface ui;
+    TLang t;
+    t.Start(f.program(), &ui);
+    EXPECT_TRUE(ui.calls.empty());
+    EXPECT_FALSE(t.Recording());
+    EXPECT_EQ(t.LanguageCode(), "DE");
+    EXPECT_EQ(t.Translate("NotConnected", "NOT CONNECTED !"), "NICHT VERBUNDEN !"); // case-insensitive key
+    EXPECT_EQ(t.Translate("Loading", "Loading: "), "Laden: ");                     // quoted trailing blank kept
+    EXPECT_EQ(t.Translate("Empty", "fallback"), "fallback");
+    EXPECT_EQ(t.Translate("Missing", "fallback"), "fallback");
+    EXPECT_EQ(t.Translate("", "empty key"), "empty key");
+    EXPECT_EQ(t.TranslateKey("Temperature"), "Temperatur"); // first entry counts
+    EXPECT_EQ(t.LanguageFilePath(), f.dir.file("Flowmere_DE.LNG"));
+}
+
+TEST(TLang, ListAndSelection) {
+    ProgramFolder f;
+    f.put("DEFAULT.LNG", "[Text]\r\n");
+    f.put("LANGUAGE.INI", "[Languages]\r\nDE=Deutsch\r\nEN=English\r\nFR=Fran\xE7" "ais\r\n");
+    f.put("Flowmere_EN.LNG", "[Text]\r\nQ=Q-en\r\n");
+    RecordingUserInterface ui;
+    TLang t;
+    t.Start(f.program(), &ui); // no SelectedLanguage: position 1
+    EXPECT_EQ(t.LanguageEntries(), (std::vector<std::string>{"DE - Deutsch", "EN - English", "FR - Fran\xE7" "ais"}));
+    EXPECT_EQ(t.SelectedEntry(), 1);
+    EXPECT_EQ(t.TranslateKey("Q"), "Q-en");
+    EXPECT_TRUE(ui.calls.empty());
+
+    int hooks = 0;
+    t.SetLanguageChangedHook([&] { ++hooks; });
+    EXPECT_FALSE(t.SelectLanguage(2, &ui)); // no Flowmere_FR.LNG
+    ASSERT_EQ(ui.calls.size(), 1u);
+    EXPECT_EQ(ui.calls[0].kind, MessageKind::Error);
+    EXPECT_EQ(ui.calls[0].text, "File not found: " + f.dir.file("Flowmere_FR.LNG"));
+    EXPECT_EQ(t.TranslateKey("Q"), "Q-en"); // the previous file stays in use
+    EXPECT_EQ(hooks, 0);
+
+    EXPECT_TRUE(t.StoreSelection());
+    EXPECT_EQ(t.SelectedIndex(), 2);
+    EXPECT_TRUE(t.SelectLanguage(1, &ui));
+    EXPECT_EQ(hooks, 1);
+    EXPECT_EQ(t.SelectLanguage(7, &ui), false); // out of range: first entry, DE, file missing
+    EXPECT_EQ(t.SelectedEntry(), 0);
+}
+
+TEST(TLang, MissingLanguageIniOffersEnglishOnly) {
+    ProgramFolder f;
+    f.put("DEFAULT.LNG", "[Text]\r\n");
+    RecordingUserInterface ui;
+    TLang t;
+    t.Start(f.program(), &ui); // position 1 does not exist: falls back to "EN - English"
+    EXPECT_EQ(t.LanguageEntries(), std::vector<std::string>{"EN - English"});
+    EXPECT_EQ(t.LanguageCode(), "EN");
+    ASSERT_EQ(ui.calls.size(), 1u); // Flowmere_EN.LNG is not there either
+    EXPECT_EQ(t.Translate("X", "x"), "x");
+}
+
+TEST(TLang, RecordingWritesTemplateWithDuplicates) {
+    ProgramFolder f;
+    f.put("LANGUAGE.INI", "[Languages]\r\nNL=Nederlands\r\n[Settings]\r\nSelectedLanguage=0\r\n");
+    RecordingUserInterface ui;
+    TLang t;
+    t.Start(f.program(), &ui);
+    EXPECT_TRUE(t.Recording());
+    EXPECT_EQ(ui.calls.size(), 1u);   // missing Flowmere_NL.LNG is reported ...
+    EXPECT_EQ(t.LanguageCode(), "NL"); // ... and taken into use all the same
+    t.Translate("Angle", "Angle");
+    t.Translate("Angle", "Angle");
+    t.Translate("", "no key");
+    t.Translate("NoVerticalsData", "No verticals data in file:\r\n");
+    ASSERT_TRUE(t.Finish());
+    EXPECT_EQ(*readFile(f.dir.file("DEFAULT.LNG")), "[Text]\r\nAngle = \"Angle\"\r\nAngle = \"Angle\"\r\n = \"no key\"\r\n"
+                                                    "NoVerticalsData = \"No verticals data in file:\"\r\n");
+    // The next run finds the template and does not record.
+    TLang next;
+    next.Start(f.program(), &ui);
+    EXPECT_FALSE(next.Recording());
+}
+
+TEST(TLang, ShippedFilesSelectEnglish) {
+    std::string bin = std::string(FLOWMERE_SOURCE_DIR) + "/data/";
+    ProgramFolder f;
+    f.put("DEFAULT.LNG", "[Text]\r\n");
+    f.put("LANGUAGE.INI", *readFile(bin + "LANGUAGE.INI"));
+    f.put("Flowmere_EN.LNG", *readFile(bin + "Flowmere_EN.LNG"));
+    RecordingUserInterface ui;
+    TLang t;
+    t.Start(f.program(), &ui);
+    EXPECT_TRUE(ui.calls.empty());
+    EXPECT_EQ(t.LanguageCode(), "EN");
+    EXPECT_EQ(t.LanguageEntries().size(), 4u);
+    EXPECT_EQ(t.Translate("UserAction", ""), " User Action :");
+}
