@@ -100,7 +100,7 @@ void BuildQualityCheckTables(ReportDocument& doc, const ReportSource& s) {
     AddReportHeading(doc, tr(s, "Depth Sensor"));
     AppendReportLine(doc, pairs(s, {{"lbDepthCalibration", "edDepthCalibration"},
                                     {"lbDepthCalibrationTime", "edDepthCalibrationTime"}}));
-    const bool quickCheck = s.instrument == ReportInstrument::ZoxQuickCheck;
+    const bool quickCheck = s.instrument == ExportInstrument::ZoxQuickCheck;
     if (quickCheck) {
         AddReportHeading(doc, tr(s, "Quick Quality Check"));
     } else {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/export/ExportOptions.h"
 #include "core/export/ReportDocument.h"
 
 namespace fm {
@@ -16,7 +17,6 @@ class Captions;
 // w when no window measured it (the CLI, tests): the "O" of MS Sans Serif at 11 pixels.
 inline constexpr int ReportDefaultTabUnit = 8;
 
-enum class ReportInstrument { Tarvo, ZoxFile, ZoxQuickCheck, TorvelImport };
 
 // What the report reads. Texts are Windows-1252 bytes.
 struct ReportSource {
@@ -29,7 +29,7 @@ struct ReportSource {
     std::vector<std::string> warnings;      // ZOX warnings
     std::vector<std::string> qualityIssues;
     std::vector<std::string> timeSeries;
-    ReportInstrument instrument = ReportInstrument::Tarvo;
+    ExportInstrument instrument = ExportInstrument::Tarvo;
     int headerMethod = 0;                   // measurement method recorded in the ZOX file header
     std::string lengthLabel = "(m)";        // unit texts of the unit scheme
     std::string velocityLabel = "(m/s)";

@@ -138,7 +138,7 @@ TEST(ReportBuilder, CheckRowsLimitsAndColours) {
 
 TEST(ReportBuilder, QuickQualityCheckHasItsOwnTable) {
     Fixture f;
-    f.src.instrument = ReportInstrument::ZoxQuickCheck;
+    f.src.instrument = ExportInstrument::ZoxQuickCheck;
     ReportDocument d;
     BuildQualityCheckTables(d, f.src);
     auto lines = d.lines();

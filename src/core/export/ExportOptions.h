@@ -1,0 +1,113 @@
+#pragma once
+// The options of the four file exports that share one options dialog (BIBER XML, depth file,
+// BAREME, JAU): what the dialog shows, where each option is kept, and when it is stored. The dialog
+// object lives as long as the main window, so an option chosen for one export is the one the next
+// export sees; the writers read these fields, not the settings files.
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace fm {
+
+class IniFile;
+
+// Which instrument the open measurement came from, as the exports tell them apart.
+enum class ExportInstrument { Tarvo, ZoxFile, ZoxQuickCheck, TorvelImport };
+
+enum class ExportKind { None = 0, Xml = 1, Depth = 2, Bareme = 3, Jau = 4 };
+
+struct ExportKindTexts {
+    const char* captionKey;
+    const char* captionDefault;
+    const char* messageKey;
+    const char* messageDefault;
+};
+// Caption and message (language key, English default) of a kind; all empty for None.
+ExportKindTexts ExportKindInfo(ExportKind kind);
+
+// Export file extensions.
+inline constexpr const char* XmlExtension = ".XML";
+inline constexpr const char* DepthExtension = "_DEPTH.TXT";
+inline constexpr const char* BaremeExtension = ".TXT";
+inline constexpr const char* JauExtension = ".JAU";
+
+// Settings sections of the options.
+inline constexpr const char* SettingsSection = "Settings";
+inline constexpr const char* BaremeSettingsSection = "BaremeSettings";
+
+// The BAREME water level read when none is stored; below AbsentWaterLevelLimit counts as absent.
+inline constexpr double AbsentWaterLevel = -99999.0;
+inline constexpr double AbsentWaterLevelLimit = -99990.0;
+
+struct ExportOptions {
+    // Program settings, "Settings"
+    bool useDecimalPoint = true;       // UseDecimalPointForExport
+    bool useDecimalComma = false;      // UseDecimalCommaForExport
+    bool biber5 = true;                // UseBiberversion5x
+    bool biber7 = false;               // UseBiberversion7x
+    bool metricCm = false;             // UseMetricCMForExport ("Metric, Stage in centimeters")
+    bool metric = true;                // UseMetricForExport ("Metric, all in Meters")
+    bool depthReferenceBottom = false; // DepthReferenceBottom
+    bool depthReferenceSurface = true; // DepthReferenceSurface
+    bool depthPositive = false;        // DepthOutputPositive
+    bool depthNegative = true;         // DepthOutputNegative
+    std::string depthOffset = "0";     // DepthOutputOffset, the field's text
+    // Measurement settings, "Settings"
+    std::string stationNr;             // StationNr
+    // Measurement settings, "BaremeSettings"
+    std::string baremeStationId;       // StationIdentification
+    std::string baremeMeasurementNr;   // MeasurementNr
+    std::string baremeWaterLevel;      // WaterLevel, the field's text (centimetres)
+    bool baremeCentimeters = true;     // UseCentimeters
+    bool baremeMeters = false;         // UseMeters
+    // BAREME dialog labels: the gauge readings at start and end
+    std::string baremeStartLabel;      // "%d cm"
+    std::string baremeEndLabel;
+
+    ExportKind kind = ExportKind::None;
+
+    // Dialog creation: every program-settings option from its key, defaults when absent. The
+    // station number and the BAREME values are not read here.
+    void LoadProgramSettings(const IniFile& program);
+
+    // Showing for a kind. For XML the station number comes from the main window's field, or from
+    // the measurement settings when that field is empty and such a file is open.
+    void Show(ExportKind k, const std::string& mainStationNr, const IniFile* measurement);
+
+    // Closing, with OK or with Cancel alike: stores the kind's options (depth file: its three keys;
+    // XML: its six keys and the station number, which also goes back to the main window's field),
+    // the depth reference for every kind, and sets the kind back to None. False when a write failed.
+    bool Close(IniFile& program, IniFile* measurement, std::string& mainStationNr);
+
+    // BAREME preparation from the measurement (before the dialog shows): the two gauge labels, the
+    // units, numbers and station from the measurement settings, and the water level: the stored
+    // one, or when absent the end reading in whole centimetres if both readings are equal, else
+    // -99999 (which the user must overwrite). gauge readings in metres.
+    void PrepareBareme(const IniFile* measurement, float gaugeStart, float gaugeEnd);
+
+    // The OK check of the BAREME dialog: the first empty of station identification, measurement
+    // number, water level, as (key, default text) of its error; nothing when all three are filled.
+    struct MissingField {
+        const char* field;      // "StationIdentification", "MeasurementNr", "WaterLevel"
+        const char* messageKey;
+        const char* messageDefault;
+    };
+    std::optional<MissingField> CheckBaremeOk() const;
+
+    // The water level field's text as a number; on failure the conversion error text.
+    std::optional<double> BaremeWaterLevelValue(std::string* error = nullptr) const;
+
+    // After OK, before writing: the BAREME values into the measurement settings. False (nothing
+    // stored) when the water level text is not a number, or when a write failed; error says why.
+    bool StoreBaremeAfterOk(IniFile& measurement, std::string* error = nullptr) const;
+};
+
+// The key filter of the water level and depth offset fields, for one typed character: the
+// character to insert ('\b' for backspace), or '\0' when it is dropped. Digits and backspace pass;
+// '-' only while the field holds none; '.' and ',' become the decimal separator unless the field
+// already holds it; everything else is dropped.
+char FilterNumericKey(std::string_view fieldText, char typed, char decimalSeparator = '.');
+// Types a whole text into a field through the filter (the CLI's way of entering a value).
+std::string FilterNumericText(std::string_view typed, std::string_view fieldText = {}, char decimalSeparator = '.');
+
+} // namespace fm

@@ -1,0 +1,161 @@
+#include "core/export/ExportOptions.h"
+
+#include <gtest/gtest.h>
+
+#include "ExportTestSupport.h"
+#include "support/IniFile.h"
+
+using namespace fm;
+
+using exporttest::TempFolder;
+
+TEST(ExportOptions, DefaultsWhenNothingIsStoredAndKeysWhenItIs) {
+    ExportOptions o;
+    o.LoadProgramSettings(IniFile::fromText(""));
+    EXPECT_TRUE(o.useDecimalPoint && !o.useDecimalComma && o.biber5 && !o.biber7 && !o.metricCm && o.metric);
+    EXPECT_TRUE(!o.depthReferenceBottom && o.depthReferenceSurface && !o.depthPositive && o.depthNegative);
+    EXPECT_EQ(o.depthOffset, "0");
+    o.LoadProgramSettings(IniFile::fromText("[settings]\nUseDecimalCommaForExport=1\nUSEBIBERVERSION7X=1\n"
+                                            "DepthReferenceBottom=1\nDepthOutputOffset=1.5\nUseMetricForExport=x\n"));
+    EXPECT_TRUE(o.useDecimalComma && o.biber7 && o.depthReferenceBottom && o.metric);
+    EXPECT_EQ(o.depthOffset, "1.5");
+}
+
+TEST(ExportOptions, CloseStoresTheKindsKeysEvenOnCancel) {
+    TempFolder t;
+    IniFile program(t.file("Flowmere.INI"));
+    IniFile measurement(t.file("123.INI"));
+    ExportOptions o;
+    o.LoadProgramSettings(program);
+
+    // XML dialog with no station number in the main window: taken from the measurement settings.
+    ASSERT_TRUE(measurement.writeString("Settings", "StationNr", "4711"));
+    std::string mainStation;
+    o.Show(ExportKind::Xml, mainStation, &measurement);
+    EXPECT_EQ(o.stationNr, "4711");
+    o.useDecimalComma = true;
+    o.useDecimalPoint = false;
+    o.depthReferenceBottom = true;
+    o.depthReferenceSurface = false;
+    o.stationNr = "0815";
+    ASSERT_TRUE(o.Close(program, &measurement, mainStation)); // Cancel and OK store alike
+    EXPECT_EQ(mainStation, "0815");
+    EXPECT_EQ(o.kind, ExportKind::None);
+    IniFile reread(t.file("Flowmere.INI"));
+    EXPECT_TRUE(reread.readBool("Settings", "UseDecimalCommaForExport", false));
+    EXPECT_FALSE(reread.readBool("Settings", "UseDecimalPointForExport", true));
+    EXPECT_TRUE(reread.readBool("Settings", "DepthReferenceBottom", false));
+    EXPECT_FALSE(reread.hasKey("Settings", "DepthOutputNegative")); // not an XML key
+    EXPECT_EQ(IniFile(t.file("123.INI")).readString("Settings", "StationNr", ""), "0815");
+
+    // A station number in the main window wins over the stored one.
+    o.Show(ExportKind::Xml, "main", &measurement);
+    EXPECT_EQ(o.stationNr, "main");
+    o.Close(program, &measurement, mainStation);
+
+    // Depth file: its three keys and the depth reference.
+    o.Show(ExportKind::Depth, mainStation, &measurement);
+    o.depthPositive = true;
+    o.depthNegative = false;
+    o.depthOffset = "-2.5";
+    o.Close(program, &measurement, mainStation);
+    reread.reload();
+    EXPECT_TRUE(reread.readBool("Settings", "DepthOutputPositive", false));
+    EXPECT_EQ(reread.readString("Settings", "DepthOutputOffset", ""), "-2.5");
+
+    // JAU: only the depth reference keys change.
+    o.Show(ExportKind::Jau, mainStation, &measurement);
+    o.useDecimalComma = false;
+    o.depthReferenceBottom = false;
+    o.depthReferenceSurface = true;
+    o.Close(program, &measurement, mainStation);
+    reread.reload();
+    EXPECT_TRUE(reread.readBool("Settings", "UseDecimalCommaForExport", false));
+    EXPECT_FALSE(reread.readBool("Settings", "DepthReferenceBottom", true));
+}
+
+TEST(ExportOptions, BaremeWaterLevelPrefill) {
+    struct Case {
+        const char* stored;
+        float start, end;
+        const char* expected;
+    } cases[] = {
+        {"", 1.234f, 1.234f, "123.00"},      // equal readings: whole centimetres of the end reading
+        {"", 1.20f, 1.25f, "-99999.00"},     // different readings: the user must enter it
+        {"", 0.29f, 0.29f, "29.00"},         // the decimal the float stands for, not 28
+        {"WaterLevel=-99995\n", 2.0f, 2.0f, "200.00"}, // below -99990 counts as absent
+        {"WaterLevel=-5.5\n", 2.0f, 2.0f, "-5.50"},
+        {"WaterLevel=abc\n", 1.0f, 2.0f, "-99999.00"},
+    };
+    for (const auto& c : cases) {
+        IniFile m = IniFile::fromText(std::string("[BaremeSettings]\nMeasurementNr=7\n") + c.stored);
+        ExportOptions o;
+        o.PrepareBareme(&m, c.start, c.end);
+        EXPECT_EQ(o.baremeWaterLevel, c.expected) << c.stored << c.start << " " << c.end;
+        EXPECT_EQ(o.baremeMeasurementNr, "7");
+        EXPECT_TRUE(o.baremeCentimeters && !o.baremeMeters);
+    }
+    ExportOptions o;
+    o.PrepareBareme(nullptr, 1.234f, 1.25f);
+    EXPECT_EQ(o.baremeStartLabel, "123 cm");
+    EXPECT_EQ(o.baremeEndLabel, "125 cm");
+}
+
+TEST(ExportOptions, BaremeOkChecksInOrderAndStoresOnlyAfterOk) {
+    ExportOptions o;
+    auto m = o.CheckBaremeOk();
+    ASSERT_TRUE(m);
+    EXPECT_STREQ(m->messageKey, "PleaseEnterStationID");
+    EXPECT_STREQ(m->messageDefault, "Please fill in the Station ID.");
+    o.baremeStationId = "S1";
+    EXPECT_STREQ(o.CheckBaremeOk()->messageDefault, "Please fill in the Measurement Number.");
+    o.baremeMeasurementNr = "12";
+    EXPECT_STREQ(o.CheckBaremeOk()->messageDefault, "Please enter a waterlevel.");
+    o.baremeWaterLevel = "12x";
+    EXPECT_FALSE(o.CheckBaremeOk());
+
+    TempFolder t;
+    IniFile measurement(t.file("M.INI"));
+    std::string error;
+    EXPECT_FALSE(o.StoreBaremeAfterOk(measurement, &error)); // not a number: nothing stored
+    EXPECT_NE(error.find("not a valid floating point value"), std::string::npos);
+    EXPECT_FALSE(measurement.hasSection("BaremeSettings"));
+    o.baremeWaterLevel = "123.5";
+    o.baremeMeters = true;
+    o.baremeCentimeters = false;
+    ASSERT_TRUE(o.StoreBaremeAfterOk(measurement, &error));
+    IniFile reread(t.file("M.INI"));
+    EXPECT_DOUBLE_EQ(reread.readFloat("BaremeSettings", "WaterLevel", 0), 123.5);
+    EXPECT_TRUE(reread.readBool("BaremeSettings", "UseMeters", false));
+    EXPECT_EQ(reread.readString("BaremeSettings", "StationIdentification", ""), "S1");
+}
+
+TEST(ExportOptions, NumericKeyFilter) {
+    struct Case {
+        const char* typed;
+        const char* field;
+        char sep;
+        const char* expected;
+    } cases[] = {
+        {"1,5", "", '.', "1.5"},        // comma becomes the decimal separator
+        {"1.5.3,2", "", '.', "1.532"},  // a second separator is dropped
+        {"-1-2", "", '.', "-12"},       // '-' once
+        {"-", "12", '.', "12-"},        // '-' accepted wherever the caret is (appended here)
+        {"-", "1-2", '.', "1-2"},
+        {"1a b+2", "", '.', "12"},      // everything else dropped
+        {"12\b3", "", '.', "13"},       // backspace passes
+        {"1.5", "", ',', "1,5"},        // a system with a decimal comma
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FilterNumericText(c.typed, c.field, c.sep), c.expected) << c.typed << " into " << c.field;
+    EXPECT_EQ(FilterNumericKey("1.5", ',', '.'), '\0');
+    EXPECT_EQ(FilterNumericKey("15", ',', '.'), '.');
+}
+
+TEST(ExportOptions, KindTexts) {
+    EXPECT_STREQ(ExportKindInfo(ExportKind::Xml).captionKey, "ExportToXML");
+    EXPECT_STREQ(ExportKindInfo(ExportKind::Jau).captionDefault, "Export to .JAU Format");
+    EXPECT_STREQ(ExportKindInfo(ExportKind::Bareme).messageDefault, "Creating BAREME file:");
+    EXPECT_STREQ(ExportKindInfo(ExportKind::Depth).messageKey, "CreatingDepthFile");
+    EXPECT_STREQ(ExportKindInfo(ExportKind::None).captionKey, "");
+}
