@@ -179,6 +179,9 @@ struct PointMeasurement {
     DischargeResult result;
     UncertaintyResult uncertainty;
     std::array<int32_t, Slots> savedStates{}; // copy of each slot's state for the edit dialog
+    // Raw quality-check, vertical-information and sample records of the file this measurement was
+    // decoded from, in file order; the ZOX writer puts them back into a rewritten file.
+    std::string rawRecords;
 
     // Every slot zeroed except state 2, no points, position -1. Header and results are not touched.
     void InitialiseSlots();

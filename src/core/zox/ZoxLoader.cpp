@@ -1,0 +1,458 @@
+#include "core/zox/ZoxLoader.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/compute/QualityIssues.h"
+#include "core/compute/ZoxDischarge.h"
+#include "core/model/MeasurementMethod.h"
+#include "core/zox/ZoxRecords.h"
+#include "support/AtomicFile.h"
+#include "support/DateTime.h"
+#include "support/Format.h"
+#include "support/Numbers.h"
+#include "support/Paths.h"
+#include "support/Text.h"
+#include "support/UserInterface.h"
+
+namespace fm {
+
+namespace {
+
+constexpr size_t kMaxZoxFile = 64u * 1024u * 1024u;
+
+std::u16string widen(const std::string& bytes) { return utf8ToUtf16(cp1252ToUtf8(bytes)); }
+
+template <size_t N>
+void setConfigText(std::array<char16_t, N>& field, const std::string& bytes, size_t maxChars) {
+    std::u16string wide = widen(bytes);
+    if (wide.size() > maxChars) wide.resize(maxChars);
+    TarvoConfiguration::setText(field, wide);
+}
+
+void report(const ZoxLoadOptions& o, const char* key, const char* text, const std::string& path) {
+    if (o.ui) o.ui->message(MessageKind::Error, "Error", cp1252ToUtf8(Tr(o.translate, key, text)) + path);
+}
+
+void copyHeader(const PointHeader& h, const DischargeResult& r, CDischarge& d, bool zoxOrigin,
+                const TranslateFn& translate) {
+    auto& mv = d.measurement;
+    auto& c = d.config;
+    mv.sectionMethod = h.sectionMethod();
+    mv.measurementMethod = h.measurementMethod();
+    mv.surfaceCoefficient = h.surfaceCoefficient() / 1000.0f;
+    mv.iceCoefficient = h.iceCoefficient() / 1000.0f;
+    mv.ratedDischarge = h.ratedDischarge() / 1000.0f;
+    mv.estimatedWidth = h.estimatedWidth() / 1000.0f;
+    mv.meanIceThickness = r.meanIceThickness;
+    mv.meanSlushThickness = r.meanSlushThickness;
+    mv.slushArea = r.slushArea;
+    mv.depthSensor = h.depthSensor();
+    if (zoxOrigin) {
+        const uint16_t version = h.firmwareVersion();
+        mv.firmwareVersion = version > 1000 ? version * 0.001f : version * 0.01f;
+        c.softwareVersion = static_cast<int16_t>(version);
+    }
+    mv.startEdge = h.startEdge();
+    mv.depthCalibrationValue = h.depthCalibration() * 0.1f;
+    mv.depthCalibrationTime = InstrumentSecondsToDateTime(h.depthCalibrationTime());
+
+    c.blanking = 0;
+    c.numberOfCells = 0;
+    c.cellSize = 0;
+    c.maxDepth = 0;
+    c.immersion = 0;
+    c.carried2 = 0;
+    c.carried4 = h.measuringTime();
+    c.measuringTime = h.measuringTime();
+    c.edge1Position = h.firstEdgePosition() / 1000.0f;
+    c.carried36 = h.carried196() / 1000.0f;
+    c.spacing = h.spacing() / 1000.0f;
+    c.edge2Position = h.lastEdgePosition() / 1000.0f;
+    c.edge1Depth = h.firstEdgeDepth() / 1000.0f;
+    c.edge2Depth = h.lastEdgeDepth() / 1000.0f;
+    c.edge1Factor = h.firstEdgeFactor() / 1000.0f;
+    c.edge2Factor = h.lastEdgeFactor() / 1000.0f;
+    c.startEdge = h.startEdge();
+    c.waterLevel1 = h.waterLevelStart() / 1000.0f;
+    c.waterLevel2 = h.waterLevelEnd() / 1000.0f;
+    c.setting76 = h.carriedSetting234();
+    c.lineHeading = 0;
+    setConfigText(c.notes, h.notes(), 50);
+    setConfigText(c.calibrationDate, h.calibrationDate(), 10);
+    setConfigText(c.operatorName, h.operatorName(), 20);
+    setConfigText(c.stationNumber, h.stationNumber(), 20);
+    setConfigText(c.measurementNumber, h.measurementNumber(), 9);
+    setConfigText(c.controlText, ZoxQualityLabel(h.quality(), translate), 9);
+    d.serialNumber = ZoxSerialNumber(h, zoxOrigin);
+}
+
+void copyLimits(const PointVertical& slot, CDischarge& d) {
+    if (slot.infoRecordLength == 0) return; // a vertical without its record keeps the limits seen so far
+    const uint8_t* r = slot.infoRecord.data();
+    auto u16 = [r](size_t o) { return le::get<uint16_t>(r + o); };
+    auto& mv = d.measurement;
+    mv.minSnr = u16(zox::info::MinSnr);
+    mv.minCorrelation = static_cast<int16_t>(u16(zox::info::MinCorrelation));
+    mv.maxDischargePerVertical = static_cast<int16_t>(u16(zox::info::MaxDischargePercent));
+    mv.maxFlowAngle = u16(zox::info::MaxFlowAngle);
+    mv.maxSinglePointDepth = le::get<int32_t>(r + zox::info::MaxSinglePointDepth) / 1000.0f;
+    mv.pointOffset = u16(zox::info::PointOffset) / 1000.0f;
+    mv.sensorOffset = u16(zox::info::SensorOffset) / 1000.0f;
+    mv.sensorTopOffset = u16(zox::info::SensorTopOffset) / 1000.0f;
+    mv.maxStandardDeviation = u16(zox::info::MaxStd) / 1000.0f;
+    mv.guidance = le::get<int16_t>(r + zox::info::Guidance);
+    mv.carriedLength = u16(zox::info::Carried100) / 1000.0f;
+}
+
+CDischarge::_Vertical makeVertical(const PointVertical& slot) {
+    CDischarge::_Vertical v;
+    v.time = InstrumentSecondsToDateTime(slot.firstTime);
+    v.method = slot.method;
+    v.depth = slot.depth;
+    v.edgeDischarge = slot.edgeDischarge;
+    v.meanVelocity = slot.meanVelocity;
+    v.rightNeighbour = slot.rightNeighbour;
+    v.leftNeighbour = slot.leftNeighbour;
+    v.segmentWidth = slot.segmentWidth;
+    v.goodCells = slot.pointCount;
+    v.q = slot.q;
+    v.stdQ = slot.stdQ;
+    v.iceThickness = slot.iceThickness;
+    v.iceBottomDepth = slot.iceBottomDepth;
+    v.slushBottomDepth = slot.slushBottomDepth;
+    v.position = slot.position;
+    v.valid = slot.state;
+    v.number = slot.number;
+    double snr = 0, temperature = 0, correlation = 0, amplitude = 0, vx = 0, vy = 0;
+    const int n = std::clamp<int>(slot.pointCount, 0, PointVertical::MaxPoints);
+    for (int i = 0; i < n; ++i) {
+        const PointReading& p = slot.points[static_cast<size_t>(i)];
+        if (p.verticalDepth == 0) continue;
+        snr += (p.snr1 + p.snr2) / 2.0;
+        temperature += p.temperature;
+        correlation += (p.correlation1 + p.correlation2) / 2.0;
+        amplitude += (p.amplitude1 + p.amplitude2) / 2.0;
+        vx += p.vx;
+        vy += p.vy;
+    }
+    if (n > 0) {
+        v.meanSnr = static_cast<float>(snr / n * 0.1);
+        v.meanTemperature = static_cast<float>(temperature / n * 0.01);
+        v.meanCorrelation = static_cast<float>(correlation / n);
+        v.meanAmplitude = static_cast<float>(amplitude / n);
+        v.flowAngle = static_cast<float>(zox::FlowAngleDegrees(vy / n, vx / n));
+    }
+    return v;
+}
+
+std::string timeSeriesLine(const PointVertical& slot, const PointReading& p) {
+    const double start = InstrumentSecondsToDateTime(p.startTime);
+    const bool used = p.verticalDepth != 0;
+    return strf("%6s %6s %10d %10.2f %10.3f %10.3f %10.2f %6d %6d %6d %6d", FormatDateTime("YYDDMM", start).c_str(),
+                FormatDateTime("hhnnss", start).c_str(), static_cast<int>(slot.number),
+                static_cast<double>(slot.position), used ? p.pointDepth * -0.001 : 0.0, used ? p.vx * 0.001 : 0.0,
+                used ? p.stdVelocity * 0.001 : 0.0, used ? p.amplitude1 : 0, used ? p.amplitude2 : 0,
+                used ? p.correlation1 : 0, used ? p.correlation2 : 0);
+}
+
+struct TableContext {
+    const UnitScheme& units;
+    const TranslateFn& translate;
+    float totalQ;
+    bool ice;
+};
+
+// The verticals-table line of one vertical and its warnings.
+void tableLine(const CDischarge::_Vertical& v, const PointVertical& slot, const TableContext& t, ZoxLoadData& out) {
+    const UnitScheme& u = t.units;
+    const double percent = t.totalQ != 0 ? std::fabs(v.q / t.totalQ) * 100.0 : 0.0;
+    std::vector<std::string> f = {
+        FormatDateTime("hh:nn:ss", v.time),
+        strf("%d", v.number),
+        strf("%d", v.goodCells),
+        strf("%.2f", v.position * u.LengthFactor),
+        strf("%.3f", v.depth * u.LengthFactor),
+        strf("%.3f", v.meanVelocity * u.VelocityFactor),
+        strf("%.3f", slot.segmentWidth * slot.depth * u.AreaFactor),
+        strf("%.3f", v.q * u.DischargeFactor),
+        strf("%.1f", percent),
+        strf("%.1f", v.flowAngle),
+        strf("%.2f", v.stdQ * u.DischargeFactor),
+        strf("%.1f", v.meanSnr),
+        strf("%.1f", v.meanCorrelation),
+        strf("%.1f", v.meanTemperature),
+    };
+    if (t.ice) {
+        f.push_back(strf("%.2f", v.iceThickness * u.LengthFactor));
+        f.push_back(strf("%.2f", v.iceBottomDepth * u.LengthFactor));
+        f.push_back(strf("%.2f", v.slushBottomDepth * u.LengthFactor));
+    }
+    std::vector<std::string> texts;
+    if (v.depth != 0) {
+        const std::string where = TrKey(t.translate, "Vertical") + " " + strf("%d", v.number) + " " +
+                                  TrKey(t.translate, "at") + " " + f[3] + " :";
+        auto warn = [&](size_t field, const char* key, const char* text) {
+            f[field] += "*";
+            texts.push_back(Tr(t.translate, key, text));
+            out.warnings.push_back(where + texts.back());
+        };
+        if (std::fabs(v.flowAngle) > 20) warn(9, "FlowAngleGreaterThan20", "Flow angle is > 20?");
+        if (std::fabs(v.meanSnr) < 10) warn(11, "SNRSmallerThan10", "SNR is < 10 dB.");
+        if (std::fabs(v.meanCorrelation) < 40) warn(12, "CorrelationSmallerThan10", "Correlation is < 40.");
+        if (percent > 5) warn(8, "DischargeGreaterThan5Percent", "Discharge is > 5% of total.");
+        if (v.goodCells == 1 && v.depth > 0.4572f * u.MetreToDataFactor)
+            warn(4, "TooDeepForSinglePoint", "Too deep for a single point measurement.");
+    }
+    std::string line;
+    for (size_t i = 0; i < f.size(); ++i) line += (i ? "\t" : "") + f[i];
+    out.verticalsTable.push_back(line);
+    if (!texts.empty()) {
+        ZoxWarningMarker mark;
+        mark.position = v.position * u.LengthFactor;
+        mark.depth = -v.depth * u.LengthFactor;
+        mark.warnings = static_cast<int>(texts.size());
+        mark.label = strf("%d", v.number);
+        for (const auto& s : texts) mark.label += "\t" + s;
+        out.markers.push_back(mark);
+    }
+}
+
+void tableHeader(const UnitScheme& u, const TranslateFn& tr, bool ice, ZoxLoadData& out) {
+    auto k = [&](const char* text) { return TrKey(tr, text); };
+    std::string title = strf("%-8.8s\t%-3.3s\t%-4.4s\t%-5.5s\t%-6.6s\t%-6.6s\t%-6.6s\t%-6.6s\t%%%-5.5s\t%-5.5s\t%-6.6s\tSNR "
+                             "\t%-5.5s\t%-5.5s",
+                             k("Time").c_str(), k("Nr").c_str(), k("Pnts").c_str(), k("Pos.").c_str(),
+                             k("Depth").c_str(), k("MeanV").c_str(), k("Area").c_str(), k("Q").c_str(), k("Q").c_str(),
+                             k("Angle").c_str(), Tr(tr, "StdDQ", "StdD of Q").c_str(), k("Corr.").c_str(),
+                             k("Temperature").c_str());
+    std::string unit = strf("        \t  \t    \t%s   \t%s        \t%s    \t%s    \t%s    \t      \t%s   \t%s  \t(dB)\t     \t%s",
+                            u.LengthLabel.c_str(), u.LengthLabel.c_str(), u.VelocityLabel.c_str(), u.AreaLabel.c_str(),
+                            u.DischargeLabel.c_str(), Tr(tr, "Deg", "(deg)").c_str(), u.DischargeLabel.c_str(),
+                            Tr(tr, "DegC", "(\xB0" "C)").c_str());
+    if (ice) {
+        title += strf("\t%9.9s\t%9.9s\t%9.9s", Tr(tr, "Ice_Thickness", "IceTh.").c_str(),
+                      Tr(tr, "Bottom_Ice", "Bt.Ice").c_str(), Tr(tr, "Bottom_Slush", "Bt.Slush").c_str());
+        unit += strf("\t%s     \t%s    \t%s", u.LengthLabel.c_str(), u.LengthLabel.c_str(), u.LengthLabel.c_str());
+    }
+    out.verticalsTable.push_back(title);
+    out.verticalsTable.push_back(unit);
+}
+
+// A field of a rawpointdata.tmp line as the grids show it: "T" time stamps as hh:nn:ss, "M" lengths
+// and velocities in display units cut to their width.
+std::string gridField(const std::string& field, const UnitScheme& u, std::string* date) {
+    if (!field.empty() && field[0] == 'T') {
+        const auto seconds = parseInteger(std::string_view(field).substr(1));
+        const double dt = InstrumentSecondsToDateTime(seconds ? static_cast<uint32_t>(std::clamp<long long>(*seconds, 0, UINT32_MAX)) : 0);
+        if (date && date->empty()) *date = FormatDateTime(u.DateDisplayFormat, dt);
+        return FormatDateTime("hh:nn:ss", dt);
+    }
+    if (!field.empty() && field[0] == 'M') {
+        const std::string_view text = std::string_view(field).substr(1);
+        const auto value = parseDouble(text);
+        if (!value) return std::string(text);
+        std::string shown = strf("%6.3f", *value * u.LengthFactor);
+        if (shown.size() > text.size()) shown.resize(text.size());
+        return shown;
+    }
+    return field;
+}
+
+struct Average {
+    double sum = 0;
+    int count = 0;
+    void add(const std::string& text) {
+        if (auto v = parseDouble(text)) {
+            sum += *v;
+            ++count;
+        }
+    }
+    double mean() const { return count ? sum / count : 0.0; }
+};
+
+void fillPointViews(const std::string& text, const UnitScheme& u, const TranslateFn& tr, ZoxLoadData& out) {
+    auto k = [&](const char* t) { return TrKey(tr, t); };
+    const std::string L = u.LengthLabel, V = u.VelocityLabel, deg = Tr(tr, "Deg", "(deg)"),
+                      degC = Tr(tr, "DegC", "(\xB0" "C)");
+    out.pointTitles = {k("Time1"), k("Time2"), k("Nr"), k("Vert"), k("Depth"), "Vx", "Vy", k("Angle"), "A1",
+                       "A2", "SNR1", "SNR2", "C1", "C2", k("Pressure"), k("Temperature"), k("StdDev")};
+    out.pointUnits = {"", "", "", "", L, V, V, deg, "(counts)", "(counts)", "(dB)", "(dB)", "(%)", "(%)", "(mbar)", degC, V};
+    out.sampleTitles = {k("Time"), k("Nr"), k("Vert"), k("Depth"), "Vx", "Vy", k("Angle"), "A1", "A2", "SNR1",
+                        "SNR2", "C1", "C2", k("Pressure"), k("Temperature"), k("SoundSpeed"), k("Battery"), k("VDisplay")};
+    out.sampleUnits = {"", "", "", L, V, V, deg, "(counts)", "(counts)", "(dB)", "(dB)", "(%)", "(%)", "(mbar)", degC, V,
+                       "(V)", V};
+    Average snr1, snr2, c1, c2, temperature;
+    size_t begin = 0;
+    while (begin < text.size()) {
+        size_t end = text.find("\r\n", begin);
+        if (end == std::string::npos) end = text.size();
+        const std::string line = text.substr(begin, end - begin);
+        begin = end + 2;
+        std::vector<std::string> raw;
+        size_t from = 0;
+        while (true) {
+            const size_t comma = line.find(',', from);
+            raw.push_back(line.substr(from, comma == std::string::npos ? std::string::npos : comma - from));
+            if (comma == std::string::npos) break;
+            from = comma + 1;
+        }
+        const auto kind = parseInteger(raw[0]);
+        if (!kind) continue;
+        if (*kind == zox::KindVerticalInfo) {
+            // The note is the quoted field; it may itself hold commas.
+            const size_t q1 = line.find('"'), q2 = line.rfind('"');
+            const std::string note = q1 != std::string::npos && q2 > q1 ? line.substr(q1 + 1, q2 - q1 - 1) : "";
+            if (!note.empty() && raw.size() > 1)
+                out.notes.push_back(strf("Vertical %s : %s", trim(raw[1]).c_str(), note.c_str()));
+            continue;
+        }
+        ZoxGridRow row;
+        for (const auto& field : raw) row.fields.push_back(gridField(field, u, &row.date));
+        if (*kind == zox::KindQualityCheck) {
+            out.qualityCheckFound = true;
+            out.qaFields = row.fields;
+        } else if (*kind == zox::KindPoint) {
+            if (row.fields.size() >= 18) {
+                snr1.add(row.fields[11]);
+                snr2.add(row.fields[12]);
+                c1.add(row.fields[13]);
+                c2.add(row.fields[14]);
+                temperature.add(row.fields[16]);
+            }
+            out.pointRows.push_back(std::move(row));
+        } else if (*kind == zox::KindSample) {
+            out.rawSamplesFound = true;
+            out.sampleRows.push_back(std::move(row));
+        }
+    }
+    // Data fields only: the record-kind field is not shown in the grids.
+    for (auto* rows : {&out.pointRows, &out.sampleRows})
+        for (auto& r : *rows)
+            if (!r.fields.empty()) r.fields.erase(r.fields.begin());
+    out.averageSnr = strf("%.2f", (snr1.mean() + snr2.mean()) / 2);
+    out.averageCorrelation = strf("%.1f", (c1.mean() + c2.mean()) / 2);
+    out.averageTemperature = strf("%.1f", temperature.mean());
+}
+
+} // namespace
+
+std::string ZoxSerialNumber(const PointHeader& header, bool zoxOrigin) {
+    const std::string id = header.instrumentId();
+    std::string serial = zoxOrigin ? (id.size() > 8 ? id.substr(8, 6) : "") : id.substr(0, std::min<size_t>(12, id.size()));
+    const auto number = parseDouble(serial);
+    if (!number || !(*number > 0)) serial = "0001";
+    return serial;
+}
+
+std::string ZoxQualityLabel(int quality, const TranslateFn& translate) {
+    switch (quality) {
+    case 1: return Tr(translate, "Quality_Excellent", "Excellent");
+    case 2: return Tr(translate, "Quality_Good", "Good");
+    case 3: return Tr(translate, "Quality_Fair", "Fair");
+    case 4: return Tr(translate, "Quality_Poor", "Poor");
+    default: return Tr(translate, "Quality_UNKNOWN", "UNKNOWN");
+    }
+}
+
+int LoadZox(const std::string& path, CDischarge& d, PointMeasurement& m, UnitScheme& units, ZoxLoadData& out,
+            const ZoxLoadOptions& options) {
+    const TranslateFn& tr = options.translate;
+    out = ZoxLoadData{};
+    m.result.maxSurfaceVelocity = -9999.0f;
+    m.result.meanSurfaceVelocity = -9999.0f;
+    out.quickQualityCheck = toUpperAscii(ExtensionOf(path)) == ".QQC";
+    out.qualityPageTitle = out.quickQualityCheck ? Tr(tr, "QuickQualityCheck", "Quick Quality Check")
+                                                 : Tr(tr, "FieldQualityCheck", "Field Quality Check");
+
+    const auto data = readFile(path, kMaxZoxFile);
+    if (!data) {
+        report(options, "FileNotFound", "File not found:\r\n", path);
+        return ZoxLoadCannotOpen;
+    }
+    const int count = DecodeZox(*data, m, out.side);
+    WriteZoxSideFiles(options.sideFolder, out.side);
+    const int n = std::clamp(m.result.verticals, 0, PointMeasurement::Slots - 1);
+    out.verticals = n;
+    for (int i = 0; i <= n; ++i)
+        if (m.verticals[static_cast<size_t>(i)].bottomCoefficient == 0)
+            m.verticals[static_cast<size_t>(i)].bottomCoefficient = d.settings.defaultBottomCoefficient;
+
+    if (count < 1 && !out.quickQualityCheck) {
+        report(options, "ErrorReadingVerticals", "Error while reading verticals data in:\r\n", path);
+        return ZoxLoadNoVerticals;
+    }
+    if (!ZoxHeaderFound(m)) {
+        report(options, "NoConfigFound", "No Configuration data found in:\r\n", path);
+        return ZoxLoadNoHeader;
+    }
+    out.textOutputName = ChangeFileExt(path, ".TXT");
+
+    ZoxDischargeOptions computeOptions;
+    computeOptions.numericalAverage = options.numericalAverage;
+    computeOptions.debugFolder = options.debugFolder;
+    ComputeZoxDischarge(n, m, computeOptions);
+
+    const PointHeader& h = m.header;
+    ApplyUnitScheme(units, h.units(), options.displayUnits, options.languageCode);
+    d.settings.lengthFactor = units.LengthFactor;
+    d.settings.velocityFactor = units.VelocityFactor;
+    d.settings.dischargeFactor = units.DischargeFactor;
+    d.settings.areaFactor = units.AreaFactor;
+    copyHeader(h, m.result, d, !options.torvelOrigin, tr);
+
+    d.ClearVerticals();
+    const bool ice = IsIceMethod(h.measurementMethod());
+    tableHeader(units, tr, ice, out);
+    if (n < 20) out.warnings.push_back(Tr(tr, "LessThan20", "Measurement contains less than 20 stations."));
+
+    const TableContext table{units, tr, m.result.discharge, ice};
+    uint32_t firstTime = 0, lastTime = 0;
+    bool anyTime = false;
+    double surfaceSum = 0;
+    int surfaceCount = 0;
+    for (int i = 0; i <= n; ++i) {
+        PointVertical& slot = m.verticals[static_cast<size_t>(i)];
+        if (slot.state != 1 || slot.pointCount < 1) continue;
+        CDischarge::_Vertical v = makeVertical(slot);
+        if (i == 1 && !options.torvelOrigin) d.config.waterLevel1 = slot.gauge;
+        if (!anyTime || slot.firstTime < firstTime) firstTime = slot.firstTime;
+        if (!anyTime || slot.lastTime > lastTime) {
+            lastTime = slot.lastTime;
+            d.config.waterLevel2 = slot.gauge;
+        }
+        anyTime = true;
+        copyLimits(slot, d);
+        if (slot.number >= 0 && slot.number < PointMeasurement::Slots)
+            m.savedStates[static_cast<size_t>(slot.number)] = slot.state;
+        if (slot.method == FivePoints || slot.method == SixPoints || slot.method == TwoPointKreps) {
+            const float surface = slot.points[0].vx / 1000.0f;
+            surfaceSum += surface;
+            ++surfaceCount;
+            if (m.result.maxSurfaceVelocity == -9999.0f || std::fabs(surface) > std::fabs(m.result.maxSurfaceVelocity))
+                m.result.maxSurfaceVelocity = surface;
+        }
+        const int points = std::clamp<int>(slot.pointCount, 0, PointVertical::MaxPoints);
+        for (int k = 0; k < points; ++k) out.timeSeries.push_back(timeSeriesLine(slot, slot.points[static_cast<size_t>(k)]));
+
+        const int issues = le::get<uint16_t>(slot.infoRecord.data() + zox::info::IssueCount);
+        if (issues >= 1 && issues <= MaxQualityIssues) {
+            out.issues.push_back(" ");
+            out.issues.push_back(TrKey(tr, "Vertical") + " " + strf("%d", v.number) + " " + TrKey(tr, "at") + " " +
+                                 strf("%.2f", v.position * units.LengthFactor) + " :");
+            AppendQualityIssueLines(slot.infoRecord, out.issues, tr);
+        }
+        d.AddVertical(v);
+        tableLine(v, slot, table, out);
+    }
+    d.measurement.startTime = InstrumentSecondsToDateTime(firstTime);
+    d.measurement.endTime = InstrumentSecondsToDateTime(lastTime);
+    d.current.identification.time = d.measurement.startTime;
+    // Mean over the surface velocities actually found.
+    if (surfaceCount > 0) m.result.meanSurfaceVelocity = static_cast<float>(surfaceSum / surfaceCount);
+
+    if (!options.torvelOrigin) fillPointViews(out.side.text, units, tr, out);
+    return count;
+}
+
+} // namespace fm
