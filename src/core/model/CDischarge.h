@@ -7,10 +7,13 @@
 #include "core/model/TarvoVerticalBlocks.h"
 
 #include <cstdint>
+#include <iosfwd>
 #include <string>
 #include <vector>
 
 namespace fm {
+
+struct TextOutputOptions;
 
 class CDischarge {
 public:
@@ -124,6 +127,16 @@ public:
         TarvoStatisticsBlock statistics;
         float cellSize = 0;
         float blanking = 0;
+        // The record's cells exactly as in the file (every cell, NaN ones included), so that the
+        // record can be written back unchanged.
+        std::vector<uint8_t> rawCells;
+    };
+
+    // Result of FindBottom: status 0 found, -1 beam 1 peak at the first or last cell, -2 the same
+    // for beam 2; distance from the transducers (0 unless found).
+    struct BottomResult {
+        int status = 0;
+        float distance = 0;
     };
 
     // Error codes of the file operations.
@@ -149,6 +162,7 @@ public:
     TarvoConfiguration config;
     CurrentVertical current;
     int32_t largestCellCount = 0; // largest number of cells of any vertical read
+    int16_t lastSensorSerial = 0;   // sensor serial number of the last whole record read
 
     // Power-law exponent m (default 6). 0 and -1 would divide by zero in the profile integral, so
     // they are refused: the previous value stays and the result is false.
@@ -179,6 +193,65 @@ public:
         errorCode = code;
         errorText = std::move(text);
     }
+
+    // --- Tarvo configuration file (324 bytes) ---
+    // Reads the block; error 1 when the file does not exist, 2 when it cannot be opened. A short
+    // file leaves the rest of the block as it was; the offset-76 setting below 1 or NaN becomes 6.
+    bool LoadConfiguration(const std::string& fileName);
+    // Writes the block (atomically); error 3 when the file cannot be written.
+    bool SaveConfiguration(const std::string& fileName);
+
+    // --- Tarvo vertical data file ---
+    // Reads the header blocks of the next record into `current`; the number of bytes read, or -1
+    // when the record is cut short. Cells are not read.
+    int ReadVerticalBlock(std::istream& file);
+    // Reads the cells of the record whose header was just read into `current.rawCells` and the
+    // cell list (NaN cells are left out of the list). False when the record is cut short.
+    bool ReadCells(std::istream& file);
+    // Reads the whole file into the vertical list; the number of records read (invalid ones
+    // included), 0 with error 5 when the file cannot be opened.
+    int LoadVerticals(const std::string& fileName);
+    // Reads records 0..k and keeps record k in `current` and the cell list; the file offset of
+    // record k, or -1.
+    long long SeekVertical(std::istream& file, int k);
+    // Writes `current` at the offset: header blocks as held (a changed valid flag goes in), the
+    // cell geometry block only for version 200 and above, then the record's cells as they were read.
+    bool WriteVerticalBlock(std::ostream& file, long long offset);
+    // The same on a file by name: the file is rewritten atomically. False with error 5 when it
+    // cannot be read, 3 when it cannot be written.
+    bool WriteVerticalBlock(const std::string& fileName, long long offset);
+
+    // --- Power-law profile of the current vertical (k counts cells from 1) ---
+    float CellDepthBeams12(int k) const;
+    float CellDepthBeam3(int k) const;
+    // Horizontal velocity from the along-beam velocities of beams 1 and 2 at the current pitch.
+    // At a pitch of +/-25 degrees one beam points straight down and sees no horizontal motion;
+    // the velocity then comes from the other beam alone.
+    float HorizontalVelocity(float v1, float v2) const;
+    float Beam3HorizontalVelocity(float v3) const;
+    // Usable cells of a beam (1, 2 or 3) by depth, at most the record's number of cells.
+    int16_t GoodCellCount(int beam) const;
+    // Depth-averaged velocity of the current vertical, or -999 when no profile can be fitted.
+    float VerticalMeanVelocity() const;
+    // Bed from the echo peak of beams 1 and 2.
+    BottomResult FindBottom() const;
+    // Relative standard deviation of q of the current vertical with mean velocity v (fraction).
+    float RelativeStdQ(float meanVelocity) const;
+
+    // --- Discharge of the vertical list (mid-section, triangular edges) ---
+    // Fills the result and returns Q; an empty list leaves the result untouched and returns 0.
+    // Edges given in descending order are swapped in the configuration block itself.
+    float ComputeDischarge(DischargeResult& result);
+
+    // --- Exports ---
+    // Tarvo result text file (8-bit) with its options; profile files "<output without
+    // extension>_NNN.txt" when profiles go to separate files. The number of records in the last
+    // group written, or -1 when the input cannot be read or an output cannot be written.
+    int WriteTextOutput(const std::string& inputFileName, const std::string& outputFileName,
+                        const TextOutputOptions& options);
+    // Depth file: start edge, every listed vertical, end edge as "%.2f,%.2f" lines. Depths are
+    // (+/-depth + offset) x length factor. The number of verticals written, or -1.
+    int WriteProfileFile(const std::string& fileName, bool negative, float offset) const;
 
 private:
     int16_t powerLawExponent_ = 6;

@@ -1,0 +1,57 @@
+#include "core/tarvo/TarvoMeasurement.h"
+
+#include "core/model/MeasurementMethod.h"
+#include "support/AtomicFile.h"
+#include "support/Paths.h"
+
+namespace fm {
+
+std::string TarvoVerticalsPath(const std::string& configPath, bool raw) {
+    return DirectoryOf(configPath) + BaseName(configPath) + (raw ? "/RawVerticals.dat" : "/Verticals.dat");
+}
+
+TarvoLoadResult LoadTarvoVerticals(CDischarge& discharge, const std::string& verticalsPath,
+                                   DischargeResult& result) {
+    TarvoLoadResult r;
+    r.verticalsPath = verticalsPath;
+    if (!fileExists(verticalsPath)) {
+        r.status = TarvoLoadStatus::VerticalsFileNotFound;
+        r.messageKey = "FileNotFound";
+        r.messageDefault = "File not found:\r\n";
+        r.messagePath = verticalsPath;
+        return r;
+    }
+    const int n = discharge.LoadVerticals(verticalsPath);
+    r.verticals = n;
+    result.verticals = n;
+    if (n <= 0) {
+        r.status = TarvoLoadStatus::NoVerticals;
+        r.messageKey = "NoVerticalsData";
+        r.messageDefault = "No verticals data in file:\r\n";
+        r.messagePath = verticalsPath;
+        return r;
+    }
+    discharge.measurement.measurementMethod = Powerlaw;
+    discharge.measurement.sectionMethod = 0;
+    discharge.serialNumber =
+        discharge.lastSensorSerial == 0 ? std::string("0001") : std::to_string(discharge.lastSensorSerial);
+    discharge.ComputeDischarge(result);
+    return r;
+}
+
+TarvoLoadResult LoadTarvoMeasurement(CDischarge& discharge, const std::string& configPath, bool raw,
+                                     DischargeResult& result) {
+    const std::string verticalsPath = TarvoVerticalsPath(configPath, raw);
+    if (!fileExists(verticalsPath)) return LoadTarvoVerticals(discharge, verticalsPath, result);
+    if (!discharge.LoadConfiguration(configPath)) {
+        TarvoLoadResult r;
+        r.status = TarvoLoadStatus::ConfigurationFailed;
+        r.verticalsPath = verticalsPath;
+        r.messageKey = "ERRORCouldNotLoadConfiguration";
+        r.messageDefault = "Could not load Configuration file";
+        return r;
+    }
+    return LoadTarvoVerticals(discharge, verticalsPath, result);
+}
+
+} // namespace fm

@@ -1,0 +1,236 @@
+#include "TarvoFixtures.h"
+#include "core/tarvo/TarvoMeasurement.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <random>
+
+using fm::CDischarge;
+using namespace tarvo_test;
+
+TEST(TarvoConfigFile, Offset76RuleAndByteRoundTrip) {
+    TempDir dir;
+    struct Case { float value; float expected; } cases[] = {{0.0f, 6.0f}, {NAN, 6.0f}, {0.99f, 6.0f}, {1.5f, 1.5f}};
+    for (const auto& c : cases) {
+        fm::TarvoConfiguration cfg;
+        cfg.setting76 = c.value;
+        cfg.edge2Position = 12.5f;
+        fm::TarvoConfiguration::setText(cfg.operatorName, u"ABCDEFGHIJKLMNOPQRST"); // 20 units, no terminator
+        const auto b = cfg.toBytes();
+        writeBytes(dir.file("m.cfg"), std::vector<uint8_t>(b.begin(), b.end()));
+        CDischarge d;
+        ASSERT_TRUE(d.LoadConfiguration(dir.file("m.cfg")));
+        EXPECT_EQ(d.config.setting76, c.expected);
+        EXPECT_EQ(fm::TarvoConfiguration::text(d.config.operatorName), u"ABCDEFGHIJKLMNOPQRST");
+    }
+
+    // Any 324 bytes: saved again they are identical, apart from the offset-76 rule.
+    std::mt19937 rng(7);
+    std::vector<uint8_t> raw(fm::TarvoConfiguration::Size);
+    for (auto& b : raw) b = static_cast<uint8_t>(rng());
+    const float two = 2.0f;
+    memcpy(raw.data() + 76, &two, 4);
+    writeBytes(dir.file("r.cfg"), raw);
+    CDischarge d;
+    ASSERT_TRUE(d.LoadConfiguration(dir.file("r.cfg")));
+    ASSERT_TRUE(d.SaveConfiguration(dir.file("r2.cfg")));
+    EXPECT_EQ(readBytes(dir.file("r2.cfg")), raw);
+}
+
+TEST(TarvoConfigFile, Failures) {
+    TempDir dir;
+    CDischarge d;
+    EXPECT_FALSE(d.LoadConfiguration(dir.file("missing.cfg")));
+    EXPECT_EQ(d.errorCode, 1);
+    EXPECT_EQ(d.errorText, "Configuration file not found");
+
+    EXPECT_FALSE(d.LoadConfiguration(dir.path.string())); // a folder, not a file
+    EXPECT_EQ(d.errorCode, 2);
+    EXPECT_EQ(d.errorText, "Error opening configuration file " + dir.path.string());
+
+    EXPECT_FALSE(d.SaveConfiguration(dir.file("no/such/folder/x.cfg")));
+    EXPECT_EQ(d.errorCode, 3);
+    EXPECT_EQ(d.errorText, "Error creating file " + dir.file("no/such/folder/x.cfg"));
+
+    // A short (or empty) file is not rejected and leaves the rest of the block as it was.
+    d.config.edge2Position = 42.0f;
+    writeBytes(dir.file("short.cfg"), {0x10, 0x27});
+    EXPECT_TRUE(d.LoadConfiguration(dir.file("short.cfg")));
+    EXPECT_EQ(d.config.softwareVersion, 10000);
+    EXPECT_EQ(d.config.edge2Position, 42.0f);
+    writeBytes(dir.file("empty.cfg"), {});
+    EXPECT_TRUE(d.LoadConfiguration(dir.file("empty.cfg")));
+}
+
+TEST(TarvoVerticalFile, VersionsFixedCellSizeAndReplacement) {
+    TempDir dir;
+    Record old(1, 2.0f);
+    old.id.version = 199; // no geometry block: configuration values apply
+    Record a(2, 12.301f);
+    Record b(3, 12.299f); // same hundredth as a: replaces it
+    Record invalid(4, 20.0f);
+    invalid.id.valid = 0;
+    writeBytes(dir.file("V.dat"), join({old, a, b, invalid}));
+
+    CDischarge d;
+    d.config.cellSize = 0.3f;
+    d.config.blanking = 0.4f;
+    d.config.immersion = 0.05f;
+    std::ifstream f(dir.file("V.dat"), std::ios::binary);
+    EXPECT_EQ(d.ReadVerticalBlock(f), 112);
+    EXPECT_EQ(d.current.cellSize, 0.3f);
+    EXPECT_EQ(d.current.blanking, 0.4f);
+    ASSERT_TRUE(d.ReadCells(f));
+    EXPECT_EQ(d.ReadVerticalBlock(f), 132);
+    EXPECT_EQ(d.current.cellSize, 0.1f);
+    EXPECT_EQ(d.current.blanking, 0.2f);
+
+    EXPECT_EQ(d.LoadVerticals(dir.file("V.dat")), 4); // invalid and replaced records count
+    ASSERT_EQ(d.VerticalCount(), 2);
+    EXPECT_EQ(d.Vertical(0).number, 1);
+    EXPECT_EQ(d.Vertical(1).number, 3);
+    EXPECT_EQ(d.Vertical(1).index, 2);
+    EXPECT_FLOAT_EQ(d.Vertical(1).depth, 1.55f);
+    EXPECT_EQ(d.measurement.startTime, old.id.time);
+    EXPECT_EQ(d.measurement.endTime, invalid.id.time);
+    EXPECT_EQ(d.largestCellCount, 10);
+
+    d.settings.fixedCellSize = 0.25f;
+    for (int k = 0; k < 3; ++k) {
+        std::ifstream g(dir.file("V.dat"), std::ios::binary);
+        ASSERT_GE(d.SeekVertical(g, k), 0);
+        EXPECT_EQ(d.current.cellSize, 0.25f) << k;
+    }
+    std::ifstream g(dir.file("V.dat"), std::ios::binary);
+    EXPECT_EQ(d.SeekVertical(g, 1), static_cast<long long>(old.bytes().size()));
+    EXPECT_EQ(d.current.identification.verticalNumber, 2);
+    EXPECT_EQ(d.SeekVertical(g, 4), -1);
+}
+
+TEST(TarvoVerticalFile, WriteVerticalBlockKeepsTheRecordAsInTheFile) {
+    TempDir dir;
+    Record a(1, 1.0f), b(2, 2.0f), c(3, 3.0f);
+    b.cells[3].velocity = NAN; // left out of the cell list, but must stay in the file
+    b.cells[3].beam1 = 0.75f;
+    b.geometry.carried8 = 123.0f;
+    b.sensor.carried12 = {1, 2, 3, 4, 5, 6, 7, 8};
+    const auto original = join({a, b, c});
+    const std::string path = dir.file("M/Verticals.dat");
+    writeBytes(path, original);
+
+    CDischarge d;
+    d.settings.fixedCellSize = 0.25f; // in use, yet never written into the file
+    long long offset;
+    {
+        std::ifstream f(path, std::ios::binary);
+        offset = d.SeekVertical(f, 1);
+    }
+    ASSERT_GT(offset, 0);
+    EXPECT_EQ(d.CellCount(), 9);
+    ASSERT_TRUE(d.WriteVerticalBlock(path, offset));
+    EXPECT_EQ(readBytes(path), original);
+
+    d.current.identification.valid = 0;
+    ASSERT_TRUE(d.WriteVerticalBlock(path, offset));
+    auto changed = readBytes(path);
+    ASSERT_EQ(changed.size(), original.size());
+    for (size_t i = 0; i < original.size(); ++i) {
+        const bool validFlag = i >= static_cast<size_t>(offset) + 8 && i < static_cast<size_t>(offset) + 12;
+        if (!validFlag) {
+            ASSERT_EQ(changed[i], original[i]) << i;
+        }
+    }
+    EXPECT_EQ(d.LoadVerticals(path), 3);
+    EXPECT_EQ(d.VerticalCount(), 2);
+
+    EXPECT_FALSE(d.WriteVerticalBlock(dir.file("missing.dat"), 0));
+    EXPECT_EQ(d.errorCode, 5);
+}
+
+TEST(TarvoVerticalFile, BadInputNeverCrashes) {
+    TempDir dir;
+    CDischarge d;
+    // Missing file: 0 verticals, error 5.
+    EXPECT_EQ(d.LoadVerticals(dir.file("none.dat")), 0);
+    EXPECT_EQ(d.errorCode, 5);
+    EXPECT_EQ(d.errorText, "Error opening file");
+
+    // 0 bytes.
+    writeBytes(dir.file("empty.dat"), {});
+    EXPECT_EQ(d.LoadVerticals(dir.file("empty.dat")), 0);
+
+    // Truncated last record (in its cells and in its header): the records before it stay.
+    Record a(1, 1.0f), b(2, 2.0f);
+    auto bytes = join({a, b});
+    for (size_t cutAt : {bytes.size() - 1, bytes.size() - 24 * 10 - 5, a.bytes().size() + 39}) {
+        writeBytes(dir.file("cut.dat"), std::vector<uint8_t>(bytes.begin(), bytes.begin() + long(cutAt)));
+        EXPECT_EQ(d.LoadVerticals(dir.file("cut.dat")), 1) << cutAt;
+        EXPECT_EQ(d.VerticalCount(), 1);
+    }
+
+    // Enormous and negative cell counts.
+    Record huge(3, 3.0f, 2);
+    huge.id.cellCount = 32767;
+    writeBytes(dir.file("huge.dat"), join({a, huge}));
+    EXPECT_EQ(d.LoadVerticals(dir.file("huge.dat")), 1);
+    Record negative(4, 4.0f, 0);
+    negative.id.cellCount = -5;
+    writeBytes(dir.file("neg.dat"), join({negative, a}));
+    EXPECT_EQ(d.LoadVerticals(dir.file("neg.dat")), 2);
+    EXPECT_EQ(d.Vertical(1).meanVelocity, 0.0f); // no cells: no profile
+
+    // Random bytes.
+    std::mt19937 rng(99);
+    for (int round = 0; round < 50; ++round) {
+        std::vector<uint8_t> junk(rng() % 3000);
+        for (auto& x : junk) x = static_cast<uint8_t>(rng());
+        writeBytes(dir.file("junk.dat"), junk);
+        CDischarge e;
+        e.LoadVerticals(dir.file("junk.dat"));
+        fm::DischargeResult r;
+        e.ComputeDischarge(r);
+    }
+}
+
+TEST(TarvoMeasurementLoad, PathsAndFailures) {
+    EXPECT_EQ(fm::TarvoVerticalsPath("/data/M1.cfg", false), "/data/M1/Verticals.dat");
+    EXPECT_EQ(fm::TarvoVerticalsPath("/data/M1.x.cfg", true), "/data/M1/RawVerticals.dat");
+
+    TempDir dir;
+    fm::TarvoConfiguration cfg;
+    cfg.edge1Position = 0;
+    cfg.edge2Position = 5;
+    cfg.immersion = 0.05f;
+    const auto cb = cfg.toBytes();
+    writeBytes(dir.file("M1.cfg"), std::vector<uint8_t>(cb.begin(), cb.end()));
+
+    CDischarge d;
+    fm::DischargeResult result;
+    auto r = fm::LoadTarvoMeasurement(d, dir.file("M1.cfg"), false, result);
+    EXPECT_EQ(r.status, fm::TarvoLoadStatus::VerticalsFileNotFound);
+    EXPECT_EQ(r.messageKey, "FileNotFound");
+    EXPECT_EQ(r.messagePath, dir.file("M1/Verticals.dat"));
+    EXPECT_EQ(d.config.edge2Position, 0.0f); // configuration not read
+
+    writeBytes(dir.file("M1/Verticals.dat"), {1, 2, 3});
+    r = fm::LoadTarvoMeasurement(d, dir.file("M1.cfg"), false, result);
+    EXPECT_EQ(r.status, fm::TarvoLoadStatus::NoVerticals);
+    EXPECT_EQ(r.messageDefault, "No verticals data in file:\r\n");
+
+    writeBytes(dir.file("M2/Verticals.dat"), join({Record(1, 2.0f)}));
+    r = fm::LoadTarvoMeasurement(d, dir.file("M2.cfg"), false, result);
+    EXPECT_EQ(r.status, fm::TarvoLoadStatus::ConfigurationFailed);
+    EXPECT_EQ(d.errorCode, 1);
+
+    Record one(1, 2.0f), two(2, 3.0f);
+    two.geometry.sensorSerial = 0;
+    writeBytes(dir.file("M1/Verticals.dat"), join({one, two}));
+    r = fm::LoadTarvoMeasurement(d, dir.file("M1.cfg"), false, result);
+    ASSERT_EQ(r.status, fm::TarvoLoadStatus::Ok);
+    EXPECT_EQ(result.verticals, 2);
+    EXPECT_EQ(d.serialNumber, "0001");
+    EXPECT_EQ(d.measurement.measurementMethod, 11);
+    EXPECT_GT(result.discharge, 0.0f);
+}
