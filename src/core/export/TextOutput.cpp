@@ -110,7 +110,9 @@ public:
         const int n = id.cellCount > 0 ? id.cellCount : 0;
         growRows(n);
 
-        const int elapsed = truncInt((id.time - startTime) * 86400.0);
+        // Whole seconds stored as day fractions come back a hair short: settle to milliseconds
+        // before cutting to seconds.
+        const int elapsed = truncInt(std::round((id.time - startTime) * 86400.0 * 1000.0) / 1000.0);
         const float totalDepth = s.depth + d_.config.immersion;
         const int g = d_.GoodCellCount(1);
         const std::string column[DetailRows] = {
