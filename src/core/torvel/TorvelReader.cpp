@@ -1,0 +1,573 @@
+#include "core/torvel/TorvelReader.h"
+
+#include "core/lang/TLang.h"
+#include "core/model/MeasurementMethod.h"
+#include "core/torvel/TorvelDateTime.h"
+#include "core/torvel/TorvelNumber.h"
+#include "core/torvel/TorvelText.h"
+#include "support/AtomicFile.h"
+#include "support/DateTime.h"
+#include "support/Format.h"
+#include "support/Numbers.h"
+#include "support/Text.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace fm {
+
+namespace {
+
+// Where a point of a method sits and where its values are: the relative depth used by the short
+// layout (kSurface / kBottom for the points 20 thousandths from either end), the velocity and depth
+// columns of the long layout and the velocity column of the short layout (-1: it has none).
+constexpr double kSurface = -1;
+constexpr double kBottom = -2;
+struct PointColumns {
+    double relativeDepth;
+    int longVelocity, longDepth, shortVelocity;
+};
+enum PointKind { Surface, At02, At04, At05, At06, At062, At07, At08, At09, Bottom };
+constexpr PointColumns kPoints[] = {
+    {kSurface, 10, 11, 5}, {0.2, 12, 13, 6},  {0.4, 14, 15, 7},  {0.5, 16, 17, -1}, {0.6, 18, 19, 8},
+    {0.62, 20, 21, -1},    {0.7, 22, 23, -1}, {0.8, 24, 25, 9},  {0.9, 26, 27, -1}, {kBottom, 28, 29, 10},
+};
+
+// Points of the method codes 1..10 of a Torvel row.
+const std::vector<PointKind>& MethodPoints(int code) {
+    static const std::vector<PointKind> table[11] = {
+        {},
+        {At06},
+        {At02, At08},
+        {At02, At06, At08},
+        {At02, At04, At07, At09},
+        {Surface, At02, At06, At08, Bottom},
+        {Surface, At02, At04, At06, At08, Bottom},
+        {Surface, At062},
+        {At05},
+        {At02, At08},
+        {Surface},
+    };
+    return table[code];
+}
+
+constexpr int kMinimumRowPieces = 14;
+constexpr int32_t kEndOffsetThousandths = 20; // "surface" and "bottom" points, from either end
+
+// Columns of a data row; -1 where the layout has none.
+struct RowColumns {
+    int time, station, distance, method, depth, ice, gauge, edgeFactor, surfaceCoefficient, meanVelocity,
+        discharge, offset;
+};
+
+RowColumns ColumnsFor(TorvelLayout layout, size_t pieces) {
+    if (layout == TorvelLayout::Long) return {0, 1, 2, 4, 5, 6, 7, 8, 9, 30, 32, 0};
+    // A short row with more than 14 pieces starts with the time of day.
+    int o = pieces > static_cast<size_t>(kMinimumRowPieces) ? 1 : 0;
+    return {o ? 0 : -1, o, 1 + o, 2 + o, 3 + o, -1, 7 + o, 4 + o, -1, 11 + o, 13 + o, o};
+}
+
+// A cell of the row as a number; a column the row does not have reads as 0.
+double Cell(const std::vector<std::string>& pieces, int column) {
+    if (column < 0 || static_cast<size_t>(column) >= pieces.size()) return 0.0;
+    return TorvelNumber(pieces[static_cast<size_t>(column)]);
+}
+
+float EdgeFactor(double value) { return value == 0 ? 0.7f : static_cast<float>(value); }
+
+std::string ToDisplay(const std::string& text, bool utf8) { return utf8 ? text : cp1252ToUtf8(text); }
+
+} // namespace
+
+TorvelReader::TorvelReader(CDischarge* discharge, DischargeResult* result, PointMeasurement* points,
+                           UserInterface* ui)
+    : cd_(discharge), result_(result), pm_(points), ui_(ui) {}
+
+std::string TorvelReader::Translate8Bit(const char* key, const char* defaultText) {
+    return lang().Translate(key, defaultText);
+}
+
+std::string TorvelReader::Translate(const char* key, const char* defaultText) {
+    return cp1252ToUtf8(Translate8Bit(key, defaultText));
+}
+
+void TorvelReader::Message(const std::string& title, const std::string& text) const {
+    if (ui_) ui_->message(MessageKind::Error, title, text);
+}
+
+bool TorvelReader::LoadTorvelFile(const std::string& path) {
+    layout_ = TorvelLayout::Short;
+    success_ = false;
+    fileName_ = path;
+    if (!cd_ || !result_ || !pm_) return false;
+    TorvelLines file;
+    switch (ReadTorvelLines(path, file)) {
+    case TorvelReadStatus::Ok:
+        break;
+    case TorvelReadStatus::NotFound:
+        Message("Error", Translate("FileNotFound", "File not found:\r\n") + path);
+        return false;
+    case TorvelReadStatus::Unreadable:
+        Message("Error", Translate("NotAValidDischargeMeasurement", "Not a valid discharge measurement"));
+        return false;
+    }
+    byteOrderMark_ = file.byteOrderMark;
+    return LoadTorvelLines(file.lines, path, file.utf8);
+}
+
+bool TorvelReader::LoadTorvelLines(const std::vector<std::string>& lines, const std::string& path,
+                                   bool fileIsUtf8) {
+    layout_ = TorvelLayout::Short;
+    success_ = false;
+    fileName_ = path;
+    if (!cd_ || !result_ || !pm_) return false;
+    fileUtf8_ = fileIsUtf8;
+    const std::string notEnough = Translate("NotEnoughDataInTorvelFile", "Not enough data in Torvel file");
+    if (lines.size() <= 25) {
+        Message("Error", notEnough);
+        return false;
+    }
+    displayLines_.clear();
+    displayLines_.reserve(lines.size());
+    for (const auto& l : lines) displayLines_.push_back(ToDisplay(l, fileUtf8_));
+
+    layout_ = DetermineTorvelLayout(lines);
+    ParseTorvelHeader(lines, header_);
+    if (header_.tooManyFields && ui_) ui_->message(MessageKind::Error, "ERROR", "Too many fields in header");
+    if (header_.FieldCount() < 24) {
+        Message("Error", notEnough);
+        return false;
+    }
+    units_ = ReadTorvelUnits(header_, layout_);
+
+    ApplyTorvelHeader();
+    // Blank lines at the end of the file are not stations.
+    size_t end = lines.size();
+    while (end > header_.firstDataLine && trimView(lines[end - 1]).empty()) --end;
+    std::vector<std::string> rows(lines.begin() + static_cast<long>(header_.firstDataLine),
+                                  lines.begin() + static_cast<long>(end));
+    if (ConvertTorvelRows(rows) < 0) {
+        Message("Error", Translate("NotAValidDischargeMeasurement", "Not a valid discharge measurement"));
+        return false;
+    }
+    FillSummary();
+    pm_->header.setText(PointHeader::OffOperator, PointHeader::OperatorLength,
+                        TorvelTextTo8Bit(header_.Value(TorvelFields(layout_).operatorName), fileUtf8_));
+    loaded_ = true;
+    success_ = true;
+    return true;
+}
+
+void TorvelReader::ApplyTorvelHeader() {
+    CDischarge& cd = *cd_;
+    DischargeResult& r = *result_;
+    PointHeader& ph = pm_->header;
+    const auto& f = TorvelFields(layout_);
+    auto value = [&](int i) -> const std::string& { return header_.Value(i); };
+    auto number = [&](int i) { return TorvelNumber(value(i)); };
+    const double lf = units_.length.factor;
+
+    // A new measurement: nothing of the previous one (its configuration block, coefficients, limits
+    // or header texts) may end up in the file this one is converted to.
+    cd.measurement = CDischarge::MeasurementValues{};
+    cd.config = TarvoConfiguration{};
+    ph = PointHeader{};
+    r = DischargeResult{};
+
+    cd.siteName = TorvelTextTo8Bit(value(f.site), fileUtf8_);
+    std::u16string op = TorvelTextTo16Bit(value(f.operatorName), fileUtf8_);
+    if (op.size() > cd.config.operatorName.size() - 1) op.resize(cd.config.operatorName.size() - 1);
+    TarvoConfiguration::setText(cd.config.operatorName, op);
+
+    // "Operator Name" is the key of the meters that write the month first.
+    const std::string& dateText = value(f.date);
+    const std::string& timeText = value(f.time);
+    auto order = header_.Key(f.operatorName) == "Operator Name" ? TorvelDateOrder::MonthFirst
+                                                                : TorvelDateOrder::DayFirst;
+    auto date = ParseTorvelDate(dateText, order);
+    auto time = ParseTorvelTimeOfDay(timeText);
+    if (date && time) {
+        headerDateTime_ = *date + *time;
+    } else {
+        if (ui_)
+            ui_->message(MessageKind::Error, "ERROR",
+                         "Error converting date/time string: " + ToDisplay(dateText, fileUtf8_) + " " +
+                             ToDisplay(timeText, fileUtf8_));
+        headerDateTime_ = Now();
+    }
+    cd.measurement.endTime = headerDateTime_;
+    cd.current.identification.time = headerDateTime_;
+
+    if (f.stage >= 0) {
+        auto stage = static_cast<float>(number(f.stage) * lf);
+        cd.config.waterLevel1 = stage;
+        cd.config.waterLevel2 = stage;
+    }
+    int16_t measuringTime = truncSat<int16_t>(number(f.measuringTime));
+    cd.config.measuringTime = measuringTime;
+    ph.set<int16_t>(PointHeader::OffMeasuringTime, measuringTime);
+    cd.instrumentName = TorvelTextTo8Bit(value(f.instrument), fileUtf8_);
+    cd.config.softwareVersion = static_cast<int16_t>(std::clamp(TorvelScaled(number(f.softwareVersion), 100), -32768, 32767));
+    cd.serialNumber = TorvelTextTo8Bit(value(f.serialNumber), fileUtf8_);
+    ph.setText(PointHeader::OffInstrumentId, 14, cd.serialNumber);
+    ph.set<uint16_t>(PointHeader::OffFirmwareVersion,
+                     static_cast<uint16_t>(std::clamp(TorvelScaled(number(f.firmwareVersion), 100), 0, 65535)));
+
+    auto contains = [&](int field, const char* key, const char* def) {
+        return toUpperAscii(TorvelTextTo8Bit(value(field), fileUtf8_)).find(toUpperAscii(Translate8Bit(key, def))) !=
+               std::string::npos;
+    };
+    cd.measurement.sectionMethod = contains(f.sectionMethod, "_MID_", "MID") ? 0 : 1;
+    cd.measurement.startEdge = contains(f.startEdge, "_LEFT_", "LEFT") ? 0 : 1;
+    cd.config.startEdge = cd.measurement.startEdge;
+
+    r.verticals = truncSat<int32_t>(number(f.stations)) - 2;
+    r.width = static_cast<float>(number(f.width) * lf);
+    r.discharge = static_cast<float>(number(f.discharge) * units_.discharge.factor);
+    r.area = static_cast<float>(number(f.area) * units_.area.factor);
+    r.meanDepth = static_cast<float>(number(f.meanDepth) * lf);
+    // No area, no mean velocity (rather than an infinite one).
+    r.meanVelocity = r.area != 0 ? r.discharge / r.area : 0.0f;
+    cd.config.edge1Position = 0;
+}
+
+int TorvelReader::ConvertTorvelRows(const std::vector<std::string>& rows) {
+    CDischarge& cd = *cd_;
+    PointMeasurement& pm = *pm_;
+    cd.ClearVerticals();
+    rows_.clear();
+    // Slots of an earlier measurement must not travel into this one's file.
+    pm.InitialiseSlots();
+    if (rows.empty()) return -1;
+
+    const double lf = units_.length.factor;
+    const double vf = units_.velocity.factor;
+    const double df = units_.discharge.factor;
+    const double headerDay = std::floor(headerDateTime_);
+
+    std::vector<std::vector<std::string>> split(rows.size());
+    for (size_t i = 0; i < rows.size(); ++i) SplitAtDelimiters(rows[i], "\t", split[i]);
+
+    double previousPosition = cd.config.edge1Position;
+    bool lastRowHadTime = false;
+    uint32_t lastVerticalStamp = DateTimeToInstrumentSeconds(headerDateTime_);
+    int highestSlot = 0;
+    int verticals = 0;
+
+    for (size_t i = 0; i < rows.size(); ++i) {
+        rows_.push_back(rows[i]);
+        const auto& p = split[i];
+        if (p.size() < static_cast<size_t>(kMinimumRowPieces)) return -1;
+        const RowColumns c = ColumnsFor(layout_, p.size());
+
+        // A row without a readable time of day takes the header's date-time, like a row without
+        // a time column (the import clock would put the station on an unrelated day).
+        double when = headerDateTime_;
+        bool hasTime = false;
+        if (c.time >= 0) {
+            if (auto tod = ParseTorvelTimeOfDay(p[static_cast<size_t>(c.time)])) {
+                when = headerDay + *tod;
+                hasTime = true;
+            }
+        }
+        const uint32_t stamp = DateTimeToInstrumentSeconds(when);
+
+        const double position = Cell(p, c.distance) * lf;
+        const double depth = Cell(p, c.depth) * lf;
+        CDischarge::_Vertical v;
+        v.time = when;
+        v.valid = 1;
+        v.index = -1;
+        v.number = truncSat<int16_t>(Cell(p, c.station));
+        v.position = static_cast<float>(position);
+        v.depth = static_cast<float>(depth);
+        v.q = static_cast<float>(Cell(p, c.discharge) * df);
+        v.leftNeighbour = static_cast<float>(previousPosition);
+
+        if (i == 0) { // the start edge
+            if (hasTime) {
+                cd.measurement.startTime = when;
+                cd.measurement.firstRowTime = stamp;
+            }
+            cd.config.edge1Position = static_cast<float>(position);
+            cd.config.edge1Factor = EdgeFactor(Cell(p, c.edgeFactor));
+            cd.config.edge1Depth = static_cast<float>(depth);
+            cd.config.waterLevel1 = static_cast<float>(Cell(p, c.gauge) * lf);
+            previousPosition = position;
+            lastRowHadTime = hasTime;
+            continue;
+        }
+
+        if (i + 1 < rows.size()) {
+            const auto& next = split[i + 1];
+            v.rightNeighbour = static_cast<float>(Cell(next, ColumnsFor(layout_, next.size()).distance) * lf);
+        } else {
+            v.rightNeighbour = cd.config.edge2Position;
+        }
+
+        const int code = truncSat<int>(Cell(p, c.method));
+        if (code == 0) { // the end edge
+            cd.measurement.lastRowTime = stamp;
+            float width = result_->width;
+            cd.config.edge2Position = position > cd.config.edge1Position ? cd.config.edge1Position + width
+                                                                          : cd.config.edge1Position - width;
+            cd.config.edge2Factor = EdgeFactor(Cell(p, c.edgeFactor));
+            cd.config.edge2Depth = static_cast<float>(depth);
+            cd.config.waterLevel2 = static_cast<float>(Cell(p, c.gauge) * lf);
+            previousPosition = position;
+            lastRowHadTime = hasTime;
+            continue;
+        }
+        // The format has method codes 1..10 only; anything else is not a measurement we can read
+        // without guessing its points.
+        if (code < 1 || code > 10) return -1;
+        // Slots are numbered station number - 1; anything outside them is refused rather than
+        // written outside the records.
+        const int slot = v.number - 1;
+        if (v.number < 1 || slot >= PointMeasurement::Slots) return -1;
+
+        int method = code - 1;
+        const double meanVelocity = Cell(p, c.meanVelocity) * vf;
+        v.meanVelocity = static_cast<float>(meanVelocity);
+        double gauge = cd.config.waterLevel1;
+        if (layout_ == TorvelLayout::Long) {
+            gauge = Cell(p, c.gauge) * lf;
+            v.gaugeLevel = static_cast<float>(gauge);
+            v.iceThickness = static_cast<float>(Cell(p, c.ice) * lf);
+            v.surfaceCoefficient = static_cast<float>(Cell(p, c.surfaceCoefficient));
+            // "-" (no coefficient) on a later row must not wipe out the one an ISO row needs.
+            if (v.surfaceCoefficient > 0) cd.measurement.surfaceCoefficient = v.surfaceCoefficient;
+            if (code == 10 && cd.measurement.surfaceCoefficient <= 0.7f) cd.measurement.surfaceCoefficient = 0.85f;
+        }
+        cd.measurement.measurementMethod = static_cast<int16_t>(method);
+
+        // Point depths and velocities, in thousandths.
+        const int32_t depthMilli = TorvelScaled(depth, 1000);
+        struct Pt {
+            int32_t depth, vx;
+        };
+        std::vector<Pt> pts;
+        bool missing = false;
+        for (PointKind k : MethodPoints(code)) {
+            const PointColumns& pc = kPoints[k];
+            int32_t d;
+            int velocityColumn;
+            if (layout_ == TorvelLayout::Long) {
+                d = TorvelScaled(Cell(p, pc.longDepth) * lf, 1000);
+                velocityColumn = pc.longVelocity;
+            } else {
+                if (pc.relativeDepth == kSurface)
+                    d = kEndOffsetThousandths;
+                else if (pc.relativeDepth == kBottom)
+                    d = depthMilli - kEndOffsetThousandths;
+                else
+                    d = TorvelScaled(pc.relativeDepth * depth, 1000);
+                velocityColumn = pc.shortVelocity < 0 ? -1 : pc.shortVelocity + c.offset;
+                if (pc.shortVelocity < 0) missing = true;
+            }
+            pts.push_back({d, TorvelScaled(Cell(p, velocityColumn) * vf, 1000)});
+        }
+        if (missing) {
+            // The short layout has no columns for some points of methods 4, 7 and 8. The row's own
+            // mean velocity is what the meter measured there: it becomes one point at 0.6 of the
+            // depth, and the vertical is a multipoint one (which computes one point as its velocity).
+            method = Multipoint;
+            pts = {{TorvelScaled(0.6 * depth, 1000), TorvelScaled(meanVelocity, 1000)}};
+        }
+        v.method = static_cast<int16_t>(method);
+        v.goodCells = static_cast<int16_t>(pts.size());
+
+        PointVertical& pv = pm.verticals[static_cast<size_t>(slot)];
+        pv = PointVertical{};
+        pv.state = 1;
+        pv.number = static_cast<int16_t>(slot);
+        pv.method = static_cast<uint8_t>(method);
+        pv.pointCount = static_cast<int16_t>(pts.size());
+        pv.firstTime = stamp;
+        pv.lastTime = stamp;
+        pv.position = v.position;
+        pv.meanVelocity = v.meanVelocity;
+        pv.depth = v.depth;
+        pv.gauge = static_cast<float>(gauge);
+        pv.leftNeighbour = v.leftNeighbour;
+        pv.rightNeighbour = v.rightNeighbour;
+        pv.q = v.q;
+        const int32_t positionMilli = roundInt(position * 1000.0);
+        const int32_t gaugeMilli = roundInt(gauge * 1000.0);
+        for (size_t k = 0; k < pts.size(); ++k) {
+            PointReading& pr = pv.points[k];
+            pr.valid = 1;
+            pr.pointNumber = static_cast<int16_t>(k + 1);
+            pr.verticalNumber = static_cast<int16_t>(slot);
+            pr.verticalDepth = depthMilli;
+            pr.position = positionMilli;
+            pr.gaugeReading = gaugeMilli;
+            pr.startTime = stamp;
+            pr.endTime = stamp;
+            pr.pointDepth = pts[k].depth;
+            pr.vx = pts[k].vx;
+        }
+        cd.AddVertical(v);
+        ++verticals;
+        highestSlot = std::max(highestSlot, slot);
+        lastVerticalStamp = stamp;
+        previousPosition = position;
+        lastRowHadTime = hasTime;
+    }
+
+    if (!lastRowHadTime) {
+        // No times in the file: the verticals get times five minutes apart, the last one at the
+        // header's time.
+        int64_t t = lastVerticalStamp;
+        for (int n = highestSlot; n >= 1; --n) {
+            auto stamp = static_cast<uint32_t>(std::max<int64_t>(t, 0));
+            PointVertical& pv = pm.verticals[static_cast<size_t>(n)];
+            pv.firstTime = stamp;
+            pv.lastTime = stamp;
+            for (int k = 0; k < pv.pointCount; ++k) {
+                pv.points[static_cast<size_t>(k)].startTime = stamp;
+                pv.points[static_cast<size_t>(k)].endTime = stamp;
+            }
+            for (auto& cv : cd.Verticals())
+                if (cv.number - 1 == n) cv.time = InstrumentSecondsToDateTime(stamp);
+            t -= 300;
+        }
+        cd.measurement.startTime = InstrumentSecondsToDateTime(static_cast<uint32_t>(std::max<int64_t>(t + 300, 0)));
+    }
+    return verticals;
+}
+
+void TorvelReader::FillSummary() {
+    const auto& f = TorvelFields(layout_);
+    const CDischarge& cd = *cd_;
+    const DischargeResult& r = *result_;
+    auto text = [&](int i) { return ToDisplay(header_.Value(i), fileUtf8_); };
+    summary_ = {
+        {"Discharge", strf("%.4f", r.discharge)},
+        {"Width", strf("%.3f", r.width)},
+        {"Area", strf("%.3f", r.area)},
+        {"Mean depth", strf("%.3f", r.meanDepth)},
+        {"Mean Velocity", strf("%.3f", r.meanVelocity)},
+        {"Measurement method:", text(f.sectionMethod)},
+        {"Nr. Of Verticals", strf("%d", r.verticals)},
+        {"Start edge", text(f.startEdge)},
+        {"First edge position", strf("%.2f", cd.config.edge1Position)},
+        {"Last edge position", strf("%.2f", cd.config.edge2Position)},
+        {"Stage:", strf("%.2f", cd.config.waterLevel1)},
+        {"Operator:", text(f.operatorName)},
+        {"Site:", text(f.site)},
+        {"Instrument", text(f.instrument)},
+        {"Serial Nr.", text(f.serialNumber)},
+        {"Date/Time", FormatDateTime("dd-mm-yyyy hh:nn:ss", cd.measurement.endTime)},
+    };
+}
+
+bool TorvelReader::WriteTorvelFile(const std::string& path) {
+    if (!success_ || !cd_ || !result_ || !pm_) {
+        Message("Error", "No Torvel measurement to write");
+        return false;
+    }
+    const CDischarge& cd = *cd_;
+    const DischargeResult& r = *result_;
+    const auto& f = TorvelFields(layout_);
+    const double lf = units_.length.factor;
+    std::vector<std::string> out;
+    auto pair = [&](int i) { return header_.Key(i) + ": " + header_.Value(i); };
+
+    out.push_back(header_.Key(f.site) + ": " + TorvelTextFrom8Bit(cd.siteName, fileUtf8_));
+    out.push_back(pair(f.operatorName));
+    out.push_back(header_.Value(f.time) + "  " + header_.Value(f.date));
+    out.emplace_back();
+    if (f.stage >= 0) {
+        out.push_back(pair(f.stage));
+        out.emplace_back();
+    }
+    // The fields between the stage (or the date) and the section method, in the groups the meter
+    // writes them: four lines, four lines, two lines of two pairs and one single line, one more.
+    int i = f.instrument;
+    for (int k = 0; k < 4; ++k) out.push_back(pair(i++));
+    out.emplace_back();
+    for (int k = 0; k < 4; ++k) out.push_back(pair(i++));
+    out.emplace_back();
+    for (int k = 0; k < 2; ++k, i += 2) out.push_back(pair(i) + "  " + pair(i + 1));
+    out.push_back(pair(i++));
+    out.emplace_back();
+    out.push_back(pair(i++));
+    out.push_back(header_.Key(f.sectionMethod) + ": " +
+                  TorvelTextFrom8Bit(SectionMethodName(lang().SelectedIndex(), cd.measurement.sectionMethod), fileUtf8_));
+    out.push_back(pair(f.startEdge));
+    out.push_back(header_.Key(f.stations) + ": " + strf("%d", cd.VerticalCount() + 2));
+    auto total = [&](int field, double value, const TorvelUnit& unit) {
+        out.push_back(header_.Key(field) + ": " + strf("%.3f", value / unit.factor) + " " + unit.text);
+    };
+    total(f.width, std::fabs(static_cast<double>(cd.config.edge2Position) - cd.config.edge1Position), units_.length);
+    total(f.discharge, r.discharge, units_.discharge);
+    total(f.area, r.area, units_.area);
+    total(f.meanDepth, r.meanDepth, units_.length);
+    // In the file's own velocity unit, so that the file reads back to the same value.
+    if (f.meanVelocity >= 0) total(f.meanVelocity, r.meanVelocity, units_.velocity);
+    out.emplace_back();
+    out.push_back(header_.columnNames);
+    out.push_back(header_.unitsLine);
+
+    // The edge positions go back to the rows they came from even when loading the converted file
+    // put them in ascending order (it exchanges the two positions of a right-to-left section).
+    double firstPosition = cd.config.edge1Position, lastPosition = cd.config.edge2Position;
+    if (!rows_.empty()) {
+        auto rowPosition = [&](const std::string& row) {
+            auto p = SplitAtDelimiters(row, "\t");
+            return Cell(p, ColumnsFor(layout_, p.size()).distance);
+        };
+        bool rowsDescend = rowPosition(rows_.front()) > rowPosition(rows_.back());
+        bool edgesDescend = firstPosition > lastPosition;
+        if (rowsDescend != edgesDescend && firstPosition != lastPosition) std::swap(firstPosition, lastPosition);
+    }
+    std::vector<std::string> p;
+    for (size_t row = 0; row < rows_.size(); ++row) {
+        SplitAtDelimiters(rows_[row], "\t", p);
+        const RowColumns c = ColumnsFor(layout_, p.size());
+        auto put = [&](int column, const std::string& text) {
+            if (column >= 0 && static_cast<size_t>(column) < p.size()) p[static_cast<size_t>(column)] = text;
+        };
+        if (row == 0 || row + 1 == rows_.size()) {
+            bool first = row == 0;
+            put(c.distance, strf("%.3f", (first ? firstPosition : lastPosition) / lf));
+            put(c.depth, strf("%.3f", (first ? cd.config.edge1Depth : cd.config.edge2Depth) / lf));
+            put(c.edgeFactor, strf("%.2f", first ? cd.config.edge1Factor : cd.config.edge2Factor));
+        } else if (const PointVertical* pv = SlotOfStation(truncSat<int>(Cell(p, c.station)))) {
+            put(c.distance, strf("%.3f", pv->position / lf));
+            put(c.depth, strf("%.3f", pv->depth / lf));
+        }
+        std::string line;
+        for (size_t k = 0; k < p.size(); ++k) {
+            if (k) line += '\t';
+            line += p[k];
+        }
+        out.push_back(std::move(line));
+    }
+
+    std::string text = byteOrderMark_ ? "\xEF\xBB\xBF" : "";
+    for (const auto& l : out) {
+        text += l;
+        text += "\r\n";
+    }
+    WriteResult w = writeFileAtomic(path, text);
+    if (!w) {
+        Message("Error", "Error creating file " + path);
+        return false;
+    }
+    return true;
+}
+
+const PointVertical* TorvelReader::SlotOfStation(int station) const {
+    // Loading the converted file sorts the slots by position; each keeps its vertical number.
+    const int number = station - 1;
+    if (number < 0 || number >= PointMeasurement::Slots) return nullptr;
+    const PointVertical& direct = pm_->verticals[static_cast<size_t>(number)];
+    if (direct.state != 2 && direct.number == number) return &direct;
+    for (const auto& pv : pm_->verticals)
+        if (pv.state != 2 && pv.number == number) return &pv;
+    return nullptr;
+}
+
+} // namespace fm
