@@ -2,19 +2,27 @@
 // start-up, selection and lookups must never crash.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "core/lang/TLang.h"
-#include "support/AtomicFile.h"
 
 namespace {
+// Plain writes: the fuzzer needs speed, not durability.
+void put(const std::string& path, const std::string& bytes) {
+    if (FILE* f = std::fopen(path.c_str(), "wb")) {
+        std::fwrite(bytes.data(), 1, bytes.size(), f);
+        std::fclose(f);
+    }
+}
+
 const std::string& folder() {
     static std::string dir = [] {
         std::string tmpl = "/tmp/fuzz-language-XXXXXX";
         char* made = ::mkdtemp(tmpl.data());
         std::string d = made ? std::string(made) + "/" : std::string("/tmp/");
-        fm::writeFileAtomic(d + "DEFAULT.LNG", "[Text]\r\n"); // no recording: keep memory flat
+        put(d + "DEFAULT.LNG", "[Text]\r\n"); // no recording: keep memory flat
         return d;
     }();
     return dir;
@@ -25,9 +33,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string bytes(reinterpret_cast<const char*>(data), size);
     size_t half = size / 2;
     const std::string& dir = folder();
-    fm::writeFileAtomic(dir + "LANGUAGE.INI", bytes.substr(0, half));
+    put(dir + "LANGUAGE.INI", bytes.substr(0, half));
     std::string rest = bytes.substr(half);
-    for (const char* code : {"EN", "DE"}) fm::writeFileAtomic(dir + "Flowmere_" + code + ".LNG", rest);
+    for (const char* code : {"EN", "DE"}) put(dir + "Flowmere_" + code + ".LNG", rest);
     fm::RecordingUserInterface ui;
     fm::TLang t;
     t.Start(dir + "Flowmere", &ui);

@@ -6,6 +6,7 @@
 
 #include "cli/Command.h"
 #include "core/Version.h"
+#include "support/DateTime.h"
 
 namespace fm::cli {
 
@@ -60,6 +61,15 @@ int main(int argc, char** argv) {
         if (a == "--version") {
             std::printf("flowmere-cli %s\n", fm::coreVersion());
             return ExitOk;
+        }
+        if (a == "--now" && i + 1 < argc) {
+            globals.now = argv[++i];
+            // The one clock of the program (exports, reports) follows --now from here on.
+            if (!fm::SetFixedNow(globals.now)) {
+                std::fprintf(stderr, "flowmere-cli: --now needs \"YYYY-MM-DD hh:mm:ss\", not '%s'\n", globals.now.c_str());
+                return ExitUsage;
+            }
+            continue;
         }
         if ((a == "--settings" || a == "--now") && i + 1 < argc) {
             (a == "--settings" ? globals.settingsPath : globals.now) = argv[++i];
