@@ -16,6 +16,7 @@
 // on one file, or an outside edit, never see stale values. A missing file reads as empty; the
 // first successful write creates it. Files that are too large, unreadable or full of binary
 // garbage never crash the reader; a file that exists but cannot be read is never overwritten.
+// One store is used from one thread at a time (reads may re-read the file).
 #include <map>
 #include <string>
 #include <string_view>
