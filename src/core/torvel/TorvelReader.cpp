@@ -1,6 +1,5 @@
 #include "core/torvel/TorvelReader.h"
 
-#include "core/lang/TLang.h"
 #include "core/model/MeasurementMethod.h"
 #include "core/torvel/TorvelDateTime.h"
 #include "core/torvel/TorvelNumber.h"
@@ -80,14 +79,14 @@ std::string ToDisplay(const std::string& text, bool utf8) { return utf8 ? text :
 } // namespace
 
 TorvelReader::TorvelReader(CDischarge* discharge, DischargeResult* result, PointMeasurement* points,
-                           UserInterface* ui)
-    : cd_(discharge), result_(result), pm_(points), ui_(ui) {}
+                           UserInterface* ui, TranslateFn translate)
+    : cd_(discharge), result_(result), pm_(points), ui_(ui), translate_(std::move(translate)) {}
 
-std::string TorvelReader::Translate8Bit(const char* key, const char* defaultText) {
-    return lang().Translate(key, defaultText);
+std::string TorvelReader::Translate8Bit(const char* key, const char* defaultText) const {
+    return Tr(translate_, key, defaultText);
 }
 
-std::string TorvelReader::Translate(const char* key, const char* defaultText) {
+std::string TorvelReader::Translate(const char* key, const char* defaultText) const {
     return cp1252ToUtf8(Translate8Bit(key, defaultText));
 }
 
@@ -150,6 +149,8 @@ bool TorvelReader::LoadTorvelLines(const std::vector<std::string>& lines, const 
         Message("Error", Translate("NotAValidDischargeMeasurement", "Not a valid discharge measurement"));
         return false;
     }
+    // The ZOX writer reads the point measurement's own totals.
+    if (result_ != &pm_->result) pm_->result = *result_;
     FillSummary();
     pm_->header.setText(PointHeader::OffOperator, PointHeader::OperatorLength,
                         TorvelTextTo8Bit(header_.Value(TorvelFields(layout_).operatorName), fileUtf8_));
@@ -238,6 +239,7 @@ int TorvelReader::ConvertTorvelRows(const std::vector<std::string>& rows) {
     rows_.clear();
     // Slots of an earlier measurement must not travel into this one's file.
     pm.InitialiseSlots();
+    pm.rawRecords.clear();
     if (rows.empty()) return -1;
 
     const double lf = units_.length.factor;
@@ -434,6 +436,9 @@ int TorvelReader::ConvertTorvelRows(const std::vector<std::string>& rows) {
         }
         cd.measurement.startTime = InstrumentSecondsToDateTime(static_cast<uint32_t>(std::max<int64_t>(t + 300, 0)));
     }
+    // The number of verticals is the highest vertical number: a header that counts fewer stations
+    // than the rows hold must not hide verticals from the ZOX writer.
+    result_->verticals = std::clamp(std::max(result_->verticals, highestSlot), 0, PointMeasurement::Slots - 1);
     return verticals;
 }
 
@@ -462,7 +467,7 @@ void TorvelReader::FillSummary() {
     };
 }
 
-bool TorvelReader::WriteTorvelFile(const std::string& path) {
+bool TorvelReader::WriteTorvelFile(const std::string& path, int languageIndex) {
     if (!success_ || !cd_ || !result_ || !pm_) {
         Message("Error", "No Torvel measurement to write");
         return false;
@@ -494,7 +499,7 @@ bool TorvelReader::WriteTorvelFile(const std::string& path) {
     out.emplace_back();
     out.push_back(pair(i++));
     out.push_back(header_.Key(f.sectionMethod) + ": " +
-                  TorvelTextFrom8Bit(SectionMethodName(lang().SelectedIndex(), cd.measurement.sectionMethod), fileUtf8_));
+                  TorvelTextFrom8Bit(SectionMethodName(languageIndex, cd.measurement.sectionMethod), fileUtf8_));
     out.push_back(pair(f.startEdge));
     out.push_back(header_.Key(f.stations) + ": " + strf("%d", cd.VerticalCount() + 2));
     auto total = [&](int field, double value, const TorvelUnit& unit) {

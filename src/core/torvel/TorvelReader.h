@@ -5,6 +5,7 @@
 #include "core/model/DischargeResult.h"
 #include "core/model/PointMeasurement.h"
 #include "core/torvel/TorvelHeader.h"
+#include "core/zox/ZoxTranslate.h"
 #include "support/UserInterface.h"
 
 #include <string>
@@ -20,16 +21,20 @@ struct TorvelSummaryField {
 
 class TorvelReader {
 public:
-    // The caller's records; any of them may be missing, and then a load fails silently. Messages go
-    // to ui (texts translated through the language component).
-    TorvelReader(CDischarge* discharge, DischargeResult* result, PointMeasurement* points, UserInterface* ui);
+    // The caller's records; any of them may be missing, and then a load fails silently. The totals
+    // go to result and, when that is another record, also to the point measurement's own result
+    // (the ZOX writer reads that one). Messages go to ui; texts are translated through translate
+    // (8-bit texts; English defaults when empty).
+    TorvelReader(CDischarge* discharge, DischargeResult* result, PointMeasurement* points, UserInterface* ui,
+                 TranslateFn translate = {});
 
     // Reads the file; on failure shows the message of the failure and returns false. The records
     // are overwritten only as far as the load got.
     bool LoadTorvelFile(const std::string& path);
-    // Writes the current measurement in the layout of the file last read (lines end with CR LF).
+    // Writes the current measurement in the layout of the file last read (lines end with CR LF);
+    // the section method is named in the language of row languageIndex of SectionMethodNames.
     // False, with a message, when nothing was read yet or the file cannot be written.
-    bool WriteTorvelFile(const std::string& path);
+    bool WriteTorvelFile(const std::string& path, int languageIndex = 0);
 
     // The steps of a load, public for tests and for callers that have the lines already.
     // Whole load from lines in memory (path only for messages).
@@ -55,10 +60,17 @@ public:
     // Date-time of the header (days since 1899-12-30).
     double HeaderDateTime() const { return headerDateTime_; }
 
+    // The records and services the reader works with.
+    CDischarge* Discharge() const { return cd_; }
+    DischargeResult* Result() const { return result_; }
+    PointMeasurement* Points() const { return pm_; }
+    UserInterface* Ui() const { return ui_; }
+    const TranslateFn& Translator() const { return translate_; }
+
 private:
     // Translated text as UTF-8 (for messages) and as the program's 8-bit text.
-    static std::string Translate(const char* key, const char* defaultText);
-    static std::string Translate8Bit(const char* key, const char* defaultText);
+    std::string Translate(const char* key, const char* defaultText) const;
+    std::string Translate8Bit(const char* key, const char* defaultText) const;
     void Message(const std::string& title, const std::string& text) const;
     void FillSummary();
     // The slot that holds the vertical of a station, wherever loading has sorted it to.
@@ -68,6 +80,7 @@ private:
     DischargeResult* result_;
     PointMeasurement* pm_;
     UserInterface* ui_;
+    TranslateFn translate_;
 
     bool success_ = false;
     bool loaded_ = false; // a header and rows are kept (WriteTorvelFile needs them)
