@@ -88,9 +88,9 @@ const std::vector<std::pair<std::string, std::string>>& Captions::Defaults() {
         {"lblMethodUncertainty", "Method"},
         {"lblNrStationsUncertainty", "Nr. of Stations"},
         // Left-axis titles of the three cross-section charts
-        {"ChartSpeed_LeftAxis", "Velocity"},
-        {"ChartQSeg_LeftAxis", "Q / Vertical"},
-        {"ChartDepth_LeftAxis", "Depth"},
+        {"ChartSpeed_LeftAxisCaption", "Velocity"},
+        {"ChartQSeg_LeftAxisCaption", "Q / Vertical"},
+        {"ChartDepth_LeftAxisCaption", "Depth"},
     };
     return table;
 }
@@ -109,11 +109,11 @@ void AppendUnitCaptions(Captions& c, const UnitScheme& s) {
     static const char* const lengths[] = {
         "lbCellSize", "lbPosition", "lbFirstEdge", "lbLastEdge", "lbDepth", "lbEstimatedWidth",
         "lbWidth", "lbMeanDepth", "lbWettedPerimeter", "lbHydrRadius", "lbMeanIceThickness",
-        "lbMeanSlushThickness", "lbSensorTopOffset", "ChartDepth_LeftAxis"};
+        "lbMeanSlushThickness", "lbSensorTopOffset", "ChartDepth_LeftAxisCaption"};
     static const char* const discharges[] = {"lbDischarge", "lbTotalDischarge", "lbRatedQ",
-                                             "ChartQSeg_LeftAxis"};
+                                             "ChartQSeg_LeftAxisCaption"};
     static const char* const velocities[] = {"lbMeanV", "lbMeanVelocity", "lbMinVelocity",
-                                             "lbMaxVelocity", "ChartSpeed_LeftAxis"};
+                                             "lbMaxVelocity", "ChartSpeed_LeftAxisCaption"};
     static const char* const areas[] = {"lbTotalArea", "lbSlushArea"};
     for (const char* n : lengths) c.set(n, c.get(n) + s.LengthLabel);
     for (const char* n : discharges) c.set(n, c.get(n) + s.DischargeLabel);

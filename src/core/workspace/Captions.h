@@ -1,6 +1,7 @@
 #pragma once
 // Captions of the main window's labels as plain data: the window shows them, the summary memos and
-// the report pair them with the field texts. Keys are the control names (lbWidth, ChartDepth_LeftAxis);
+// the report pair them with the field texts. Keys are the control names (lbWidth) and chart axis
+// names (ChartDepth_LeftAxisCaption), as the language keys name them after "VevadiForm_";
 // texts are Windows-1252 bytes, translated once at start and given their unit text once per run.
 #include <map>
 #include <string>

@@ -68,7 +68,7 @@ TEST(Captions, UnitTextsAppendedWithoutBlank) {
     EXPECT_EQ(c.get("lbTotalDischarge"), "Discharge(m\xB3/s)");
     EXPECT_EQ(c.get("lbMeanVelocity"), "Mean Velocity(m/s)");
     EXPECT_EQ(c.get("lbTotalArea"), "Area(m\xB2)");
-    EXPECT_EQ(c.get("ChartDepth_LeftAxis"), "Depth(m)");
+    EXPECT_EQ(c.get("ChartDepth_LeftAxisCaption"), "Depth(m)");
     EXPECT_EQ(c.get("lbSiteName"), "Site:"); // no unit
     EXPECT_EQ(c.get("no such label"), "");
 

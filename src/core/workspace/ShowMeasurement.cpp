@@ -1,0 +1,201 @@
+// ShowMeasurement: every field text of the summary, the two memos and the notes block, computed
+// from the records so screen, report and exports read the same texts.
+#include <cmath>
+
+#include "core/model/MeasurementMethod.h"
+#include "core/workspace/Workspace.h"
+#include "support/DateTime.h"
+#include "support/Format.h"
+#include "support/Text.h"
+#include "support/UserInterface.h"
+
+namespace fm {
+
+namespace {
+
+// 16-bit texts of the configuration block shown in 8-bit fields.
+std::string narrow(const std::u16string& s) { return utf8ToCp1252(utf16ToUtf8(s)); }
+
+std::string f2(float v) { return strf("%.2f", static_cast<double>(v)); }
+std::string f1(float v) { return strf("%.1f", static_cast<double>(v)); }
+std::string f3(float v) { return strf("%.3f", static_cast<double>(v)); }
+std::string f4(float v) { return strf("%.4f", static_cast<double>(v)); }
+
+std::string memoLine(const std::string& caption, const std::string& text) {
+    return strf("%-20s : %-50s", caption.c_str(), text.c_str());
+}
+std::string memoPair(const std::string& c1, const std::string& t1, const std::string& c2, const std::string& t2) {
+    return strf("%-20s : %-10s %-20s : %-10s", c1.c_str(), t1.c_str(), c2.c_str(), t2.c_str());
+}
+
+} // namespace
+
+void Workspace::ShowMeasurement(const DischargeResult& r, const UncertaintyResult* u) {
+    const float V = units.VelocityFactor, L = units.LengthFactor, Q = units.DischargeFactor,
+                A = units.AreaFactor;
+    const TarvoConfiguration& cfg = discharge.config;
+    const CDischarge::MeasurementValues& m = discharge.measurement;
+    const std::string dateTimeFormat = units.DateDisplayFormat + " hh:nn:ss";
+
+    // Everything on show is rebuilt here, except the texts the point loader set on the
+    // (hidden) report store just before; an earlier measurement never shows through.
+    SummaryView s;
+    for (const char* kept : {"edSNR", "edCorrelation", "edTemperature"})
+        if (summary.fields.count(kept)) s.fields[kept] = summary.fields[kept];
+    auto set = [&s](const char* name, std::string text) { s.fields[name] = std::move(text); };
+
+    // 1. Counter, chart titles, selector range.
+    s.powerLawSeriesTitle = strf("Powerlaw [%d]", discharge.PowerLawExponent());
+    s.profileSelectorMax = r.verticals;
+    const int languageIndex = LanguageIndex();
+
+    // 2. Width from the edges of the configuration.
+    const float width = std::fabs(cfg.edge1Position - cfg.edge2Position);
+    s.widthIsZero = width == 0.0f;
+
+    // 3. Measurement fields.
+    set("edSiteName", discharge.siteName);
+    set("edBlanking", f2(cfg.blanking * L));
+    set("edImmersion", f2(cfg.immersion * L));
+    set("edAveraging", strf("%d", cfg.measuringTime));
+    set("edMaxDepth", f2(cfg.maxDepth * L));
+    {
+        const int n = cfg.softwareVersion;
+        const float version = n >= 1000 ? static_cast<float>(n) * 0.001f : static_cast<float>(n) * 0.01f;
+        set("edVersion", f2(version));
+    }
+    set("edOperator", narrow(TarvoConfiguration::text(cfg.operatorName)));
+    set("edLineHeading", f1(cfg.lineHeading));
+    set("edNrOfVerticals", strf("%d", r.verticals));
+    set("edRatedQ", f2(m.ratedDischarge * Q));
+    set("edEstimatedWidth", f2(m.estimatedWidth * L));
+    set("edFirstEdge", f2(cfg.edge1Position * L));
+    set("edLastEdge", f2(cfg.edge2Position * L));
+    set("edQuality", narrow(TarvoConfiguration::text(cfg.controlText)));
+    set("edStationNr", narrow(TarvoConfiguration::text(cfg.stationNumber)));
+    set("edMeasurementNr", narrow(TarvoConfiguration::text(cfg.measurementNumber)));
+    set("edCalibrationDate", narrow(TarvoConfiguration::text(cfg.calibrationDate)));
+    set("edInstrument", discharge.instrumentName);
+    set("edSerialNr", discharge.serialNumber);
+    set("edDepthSensor", m.depthSensor >= 1 ? "ON" : "OFF");
+    set("edGuidance", m.guidance >= 1 ? Translate("ENABLED", "ENABLED") : Translate("DISABLED", "DISABLED"));
+    set("edDepthCalibrationTime", FormatDateTime(dateTimeFormat, m.depthCalibrationTime));
+    set("edDepthCalibration", f1(m.depthCalibrationValue));
+    set("edUnits", discharge.unitSystemName);
+    // The start edge of the configuration block: the loaders of every instrument fill it, while
+    // the measurement-level copy is filled by the point loaders only.
+    set("edStartEdge", cfg.startEdge != 0 ? Translate("RIGHT", "RIGHT") : Translate("LEFT", "LEFT"));
+    set("edGaugeStart", f3(cfg.waterLevel1 * L));
+    set("edGaugeEnd", f3(cfg.waterLevel2 * L));
+    {
+        const int method = m.measurementMethod;
+        std::string name;
+        if (method >= 0 && method < static_cast<int>(MethodNames.size()))
+            name = Translate(MethodNames[static_cast<size_t>(method)].c_str(),
+                             MethodNames[static_cast<size_t>(method)].c_str());
+        set("edMeasureMethod", name);
+    }
+    set("edSectionMethod", SectionMethodName(languageIndex, m.sectionMethod));
+    set("edPointOffset", f2(m.pointOffset * L));
+    set("edSensorOffset", f2(m.sensorOffset * L));
+    set("edSensorTopOffset", f2(m.sensorTopOffset * L));
+    set("edMaxAngle", f1(m.maxFlowAngle));
+    set("edMinCorrelation", strf("%d", m.minCorrelation));
+    set("edMinSNR", f1(m.minSnr));
+    set("edMaxDischargeVertical", strf("%d", m.maxDischargePerVertical));
+    set("edMaxSinglePointDepth", f2(m.maxSinglePointDepth * L));
+    set("edMaxStandardDeviation", f2(m.maxStandardDeviation * L));
+    set("edMeanIceThickness", f2(m.meanIceThickness * L));
+    set("edMeanSlushThickness", f2(m.meanSlushThickness * L));
+    set("edSlushArea", f2(m.slushArea * A));
+    set("edSlushAreaPercent", f2(r.area > 0 ? r.slushArea / r.area * 100.0f : 0.0f));
+    if (u) {
+        set("edOverall", f1(u->overall));
+        set("edNrStationsUncertainty", f1(u->verticals));
+        set("edAccuracy", f1(u->accuracy));
+        set("edDepthUncertainty", f1(u->depth));
+        set("edMethodUncertainty", f1(u->method));
+        set("edVelUncertainty", f1(u->velocity));
+        set("edWidthUncertainty", f1(u->width));
+    }
+    set("edWettedPerimeter", f3(r.wettedPerimeter * L));
+    set("edTotalDischarge", f4(r.discharge * Q));
+    if (pointSource == PointSource::TorvelImport) {
+        s.stdDischargeVisible = false;
+        set("edStDDischarge", "");
+    } else {
+        set("edStDDischarge", f2(r.dischargeStd * Q));
+    }
+    {
+        std::string text = FormatDateTime(dateTimeFormat, m.startTime);
+        if (m.endTime != m.startTime) text += FormatDateTime(" > hh:nn:ss", m.endTime);
+        set("edDateTime", text);
+    }
+    if (r.maxSurfaceVelocity != -9999.0f) {
+        set("edMeanSurfaceVelocity", f3(r.meanSurfaceVelocity * V));
+        set("edMaxSurfaceVelocity", f3(r.maxSurfaceVelocity * V));
+    } else {
+        set("edMeanSurfaceVelocity", "");
+        set("edMaxSurfaceVelocity", "");
+    }
+
+    // 4. Notes: the memo holds the configuration's notes as one line; the notes page gets the
+    // general block on top of the per-vertical notes of the loader.
+    const std::string notesText = narrow(TarvoConfiguration::text(cfg.notes));
+    s.memoNotes = {notesText};
+    notes.insert(notes.begin(), {Translate("__General__", "_ General _"), notesText + " ", " ",
+                                 Translate("__Verticals__", "_ Verticals _")});
+
+    // 6. Nothing to show.
+    if (r.verticals == 0) {
+        s.noVerticalsShown = true;
+        summary = std::move(s);
+        ui.message(MessageKind::Error, "Error",
+                   "Error showing verticals. (Maybe all verticals are marked invalid ?)");
+        return;
+    }
+
+    // 7. Verticals that count for the charts and the velocity range.
+    for (const auto& v : discharge.Verticals()) {
+        if (v.valid == 0 || v.goodCells < 1) continue;
+        ++s.shownVerticals;
+        if (v.meanVelocity < s.minVelocity) s.minVelocity = v.meanVelocity;
+        if (v.meanVelocity > s.maxVelocity) s.maxVelocity = v.meanVelocity;
+    }
+
+    // 8. Totals.
+    set("edWidth", f2(width * L));
+    set("edTotalArea", f3(r.area * A));
+    set("edHydrRadius", r.wettedPerimeter > 0 ? f3(r.area / r.wettedPerimeter * L) : std::string("0"));
+    set("edMeanDepth", f3(r.meanDepth * L));
+    set("edMeanVelocity", f3(r.meanVelocity * V));
+    set("edMinVelocity", f3(s.minVelocity * V));
+    set("edMaxVelocity", f3(s.maxVelocity * V));
+    set("edSurfaceFactor", m.measurementMethod == IsoSurface ? f2(m.surfaceCoefficient) : std::string("--"));
+    set("edIceFactor", IsIceMethod(m.measurementMethod) ? f2(m.iceCoefficient) : std::string("--"));
+    set("edIceCoefficient", s.fields["edIceFactor"]);
+    s.iceSeriesActive = IsIceMethod(m.measurementMethod);
+
+    // 9. Summary memos: the current captions (with their unit texts) beside the field texts.
+    auto c = [this](const char* label) { return captions.get(label); };
+    auto fv = [&s](const char* field) { return s.field(field); };
+    s.memo1.push_back(memoLine(c("lbSiteName"), fv("edSiteName")));
+    s.memo1.push_back(memoLine(c("lbOperator"), fv("edOperator")));
+    s.memo1.push_back(memoLine(c("lbDateTime"), fv("edDateTime")));
+    s.memo1.push_back(strf("%-20s : %-10s +/- %-20s", c("lbTotalDischarge").c_str(),
+                           fv("edTotalDischarge").c_str(), fv("edStDDischarge").c_str()));
+    s.memo1.push_back(memoPair(c("lbWidth"), fv("edWidth"), c("lbMeanVelocity"), fv("edMeanVelocity")));
+    s.memo1.push_back(memoPair(c("lbTotalArea"), fv("edTotalArea"), c("lbMeanDepth"), fv("edMeanDepth")));
+    s.memo1.push_back(memoPair(c("lbGaugeStart"), fv("edGaugeStart"), c("lbGaugeEnd"), fv("edGaugeEnd")));
+    s.memo1.push_back(memoPair(c("lbSectionMethod"), fv("edSectionMethod"), c("lbMeasureMethod"),
+                               fv("edMeasureMethod")));
+    s.memo1.push_back(memoPair(c("lbSurfaceFactor"), fv("edSurfaceFactor"), c("lbIceFactor"), fv("edIceFactor")));
+    s.memo2.push_back(memoPair(c("lbMinVelocity"), fv("edMinVelocity"), c("lbMaxVelocity"), fv("edMaxVelocity")));
+    s.memo2.push_back(memoPair(c("lbWettedPerimeter"), fv("edWettedPerimeter"), c("lbHydrRadius"),
+                               fv("edHydrRadius")));
+    for (const auto& line : s.memoNotes) s.memo2.push_back(line);
+
+    summary = std::move(s);
+}
+
+} // namespace fm

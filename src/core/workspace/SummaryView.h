@@ -1,0 +1,37 @@
+#pragma once
+// The summary of the measurement on show as plain data: the displayed text of every summary field
+// (by control name, edWidth ...), the two summary memos, the notes and what the charts frame. The
+// window shows it, the reports and exports read the very same texts. Texts are Windows-1252 bytes.
+#include <map>
+#include <string>
+#include <vector>
+
+namespace fm {
+
+struct SummaryView {
+    std::map<std::string, std::string> fields; // edXxx -> text; a field never filled is absent
+
+    bool widthIsZero = false;           // edWidth red, chart axes automatic
+    bool stdDischargeVisible = true;    // "+/-" and edStDDischarge (hidden after a Torvel import)
+    bool iceSeriesActive = false;       // ice-bottom and slush-boundary series (ice methods)
+    bool noVerticalsShown = false;      // the "Error showing verticals" case: totals not filled
+
+    std::vector<std::string> memo1;     // reMemo1
+    std::vector<std::string> memo2;     // reMemo2
+    std::vector<std::string> memoNotes; // memoNotes of the "Notes" tab
+
+    int shownVerticals = 0;             // valid verticals with at least one good cell
+    float minVelocity = 9999.0f;        // over the shown verticals, stored units
+    float maxVelocity = 0.0f;
+    int profileSelectorMax = 0;         // upper limit of the vertical selector
+    std::string powerLawSeriesTitle;    // "Powerlaw [6]"
+
+    // Text of a field, empty when it was never filled.
+    const std::string& field(const std::string& name) const {
+        static const std::string empty;
+        auto it = fields.find(name);
+        return it == fields.end() ? empty : it->second;
+    }
+};
+
+} // namespace fm

@@ -1,0 +1,225 @@
+// The workspace's start-up, settings and opening flows.
+#include "core/workspace/Workspace.h"
+
+#include "core/lang/TLang.h"
+#include "core/model/MeasurementMethod.h"
+#include "core/settings/CommandLine.h"
+#include "core/settings/ProgramSettings.h"
+#include "core/settings/SettingsLocation.h"
+#include "core/tarvo/TarvoMeasurement.h"
+#include "support/AtomicFile.h"
+#include "support/Paths.h"
+#include "support/Text.h"
+#include "support/UserInterface.h"
+
+namespace fm {
+
+Workspace::Workspace(UserInterface& ui_, TLang& lang_, std::string programSettingsPath,
+                     const std::vector<std::string>& commandLine)
+    : ui(ui_), lang(lang_), ProgramSettings(std::move(programSettingsPath)) {
+    units.DateDisplayFormat = "dd-mm-yyyy";
+    MeasurementSettings.reset();
+    pointSource = PointSource::None;
+    const CommandLineOptions cl = ParseCommandLine(commandLine);
+    fixedCellSizeFromCommandLine = ApplyCommandLine(cl, discharge, &ui);
+    showTimeCorrection = cl.showTimeCorrection;
+    LoadProgramSettings();
+    VerticalsFilePath.clear();
+    SelectedFileName.clear();
+    measurementKind = MeasurementKind::None;
+    UnitCaptionsDone = false;
+    ResetPageLayout(pages);
+
+    for (int code = 0; code <= LastNamedMethod; ++code) {
+        MethodNames.emplace_back(MeasurementMethodName(code));
+        BiberMethodCodes.push_back(MeasurementMethodBiberCode(code));
+    }
+    // Captions as the language component leaves them: translated with the window's keys.
+    for (const auto& [name, text] : Captions::Defaults())
+        captions.set(name, Translate(("VevadiForm_" + name).c_str(), text.c_str()));
+}
+
+Workspace::~Workspace() = default;
+
+void Workspace::LoadProgramSettings() {
+    LanguageCode = fm::LoadProgramSettings(ProgramSettings, discharge,
+                                           [this](int stored, int display, const std::string& language) {
+                                               LanguageCode = language;
+                                               ApplyUnitScheme(stored, display);
+                                           });
+}
+
+std::string Workspace::Translate(const char* key, const char* defaultText) const {
+    return lang.Translate(key, defaultText);
+}
+
+int Workspace::LanguageIndex() const { return lang.SelectedIndex(); }
+
+void Workspace::Error(const char* key, const char* defaultText, const std::string& tail) {
+    ui.message(MessageKind::Error, "Error", cp1252ToUtf8(Translate(key, defaultText)) + tail);
+}
+
+void Workspace::ApplyUnitScheme(int storedUnits, int displayUnits) {
+    fm::ApplyUnitScheme(units, storedUnits, displayUnits, LanguageCode);
+    discharge.settings.lengthFactor = units.LengthFactor;
+    discharge.settings.velocityFactor = units.VelocityFactor;
+    discharge.settings.dischargeFactor = units.DischargeFactor;
+    discharge.settings.areaFactor = units.AreaFactor;
+}
+
+void Workspace::AppendUnitCaptions() {
+    if (UnitCaptionsDone) return;
+    UnitCaptionsDone = true;
+    discharge.unitSystemName =
+        discharge.settings.units == 2 ? Translate("Imperial", "Imperial") : Translate("Metric", "Metric");
+    fm::AppendUnitCaptions(captions, units);
+}
+
+void Workspace::ClearMeasurement() {
+    result = DischargeResult{};
+    uncertainty = UncertaintyResult{};
+    hasUncertainty = false;
+    summary = SummaryView{};
+    notes.clear();
+    pointData = ZoxLoadData{};
+    // Measurement-level values and the configuration block belong to the measurement: a new one
+    // must not inherit the previous one's limits, edges or texts.
+    discharge.measurement = CDischarge::MeasurementValues{};
+    discharge.config = TarvoConfiguration{};
+    discharge.serialNumber.clear();
+    discharge.ClearVerticals();
+    discharge.ClearCells();
+    discharge.current = CDischarge::CurrentVertical{};
+    point = PointMeasurement{};
+    point.InitialiseSlots();
+    ZoxFilePath.clear();
+}
+
+OpenResult Workspace::OpenMeasurement(const FileChoice& choice) {
+    ApplyUnitScheme(discharge.settings.units, discharge.settings.units);
+    AppendUnitCaptions();
+    if (choice.selectedPath.empty()) return OpenResult::NothingChosen;
+
+    SelectedPath = choice.selectedPath;
+    SelectedFileName = FileNameOf(SelectedPath);
+    const bool tarvo = choice.instrument == Instrument::Tarvo;
+    MeasurementSettings.emplace(CompanionFilePath(
+        SelectedPath, ".INI", static_cast<int>(tarvo ? MeasurementKind::Tarvo : MeasurementKind::Point)));
+    ResetPageLayout(pages);
+    measurementKind = MeasurementKind::None;
+    pointSource = PointSource::None;
+    ClearMeasurement();
+
+    discharge.siteName = BaseName(SelectedPath);
+    summary.fields["edSiteName"] = discharge.siteName;
+
+    switch (choice.instrument) {
+    case Instrument::Tarvo:
+        ConfigFilePath = SelectedPath;
+        rawVerticals = choice.fileType == TarvoFileType::Raw;
+        VerticalsFilePath = TarvoVerticalsPath(ConfigFilePath, rawVerticals);
+        caption = VerticalsFilePath;
+        measurementKind = MeasurementKind::Tarvo;
+        discharge.instrumentName = "Tarvo";
+        ApplyUnitScheme(1, discharge.settings.units);
+        return LoadTarvo();
+    case Instrument::Zox: {
+        caption = SelectedPath;
+        measurementKind = MeasurementKind::Point;
+        pointSource = PointSource::ZoxFile;
+        discharge.instrumentName = "ZOX";
+        const OpenResult r = LoadPointFile(SelectedPath);
+        pages.exportTextfile = true;
+        return r;
+    }
+    case Instrument::Torvel:
+        if (!ImportTorvel(SelectedPath)) return OpenResult::Failed;
+        return LoadPointFile(ZoxFilePath);
+    }
+    return OpenResult::Failed;
+}
+
+OpenResult Workspace::Reload() {
+    const std::string site = discharge.siteName;
+    switch (measurementKind) {
+    case MeasurementKind::Tarvo:
+        if (!fileExists(ConfigFilePath)) return OpenResult::NothingChosen;
+        ClearMeasurement();
+        discharge.siteName = site;
+        summary.fields["edSiteName"] = site;
+        return LoadTarvo();
+    case MeasurementKind::Point:
+    case MeasurementKind::QuickQualityCheck: {
+        if (ZoxFilePath.empty()) return OpenResult::NothingChosen;
+        const std::string path = ZoxFilePath;
+        ClearMeasurement();
+        discharge.siteName = site;
+        summary.fields["edSiteName"] = site;
+        return LoadPointFile(path);
+    }
+    case MeasurementKind::None: break;
+    }
+    return OpenResult::NothingChosen;
+}
+
+OpenResult Workspace::LoadTarvo() {
+    notes.clear();
+    const TarvoLoadResult r = LoadTarvoMeasurement(discharge, ConfigFilePath, rawVerticals, result);
+    switch (r.status) {
+    case TarvoLoadStatus::Ok:
+        hasUncertainty = false;
+        ShowMeasurement(result, nullptr);
+        return OpenResult::Shown;
+    case TarvoLoadStatus::NoVerticals:
+        Error(r.messageKey.c_str(), r.messageDefault.c_str(), r.messagePath);
+        summary.fields["edSiteName"] = "?";
+        return OpenResult::Failed;
+    case TarvoLoadStatus::VerticalsFileNotFound:
+    case TarvoLoadStatus::ConfigurationFailed:
+        break;
+    }
+    Error(r.messageKey.c_str(), r.messageDefault.c_str(), r.messagePath);
+    return OpenResult::Failed;
+}
+
+OpenResult Workspace::LoadPointFile(const std::string& path) {
+    ZoxLoadOptions o;
+    o.numericalAverage = options.useNumericalAverage;
+    o.torvelOrigin = pointSource == PointSource::TorvelImport;
+    o.sideFolder = ResolveSideFileFolder(ProgramDirectory());
+    if (options.debugTrace) o.debugFolder = o.sideFolder;
+    o.displayUnits = discharge.settings.units;
+    o.languageCode = LanguageCode;
+    o.translate = [this](const std::string& key, const std::string& text) {
+        return Translate(key.c_str(), text.c_str());
+    };
+    o.ui = &ui;
+    const int rc = LoadZox(path, discharge, point, units, pointData, o);
+    if (rc < 0) return OpenResult::Failed;
+
+    ZoxFilePath = path;
+    if (pointData.quickQualityCheck) measurementKind = MeasurementKind::QuickQualityCheck;
+    pages.verticalChartPage = "Velocities";
+    pages.fieldQualityCheckTitle = pointData.qualityPageTitle;
+    if (pointData.quickQualityCheck) pages.fieldQualityCheckPage = true;
+    if (pointData.qualityCheckFound) ShowQualityCheckPages(pages);
+    if (pointData.rawSamplesFound) ShowRawSamplePages(pages);
+    pages.dischargeSummaryPage = true;
+    for (const auto& marker : pointData.markers) {
+        if (marker.warnings == 1) pages.warningSeriesActive = true;
+        if (marker.warnings >= 2) pages.warningSeries2Active = true;
+    }
+    // The per-vertical notes go below the general block that the summary puts on top.
+    notes = pointData.notes;
+    if (!pointData.averageSnr.empty()) summary.fields["edSNR"] = pointData.averageSnr;
+    if (!pointData.averageCorrelation.empty()) summary.fields["edCorrelation"] = pointData.averageCorrelation;
+    if (!pointData.averageTemperature.empty()) summary.fields["edTemperature"] = pointData.averageTemperature;
+
+    result = point.result;
+    uncertainty = point.uncertainty;
+    hasUncertainty = true;
+    ShowMeasurement(result, &uncertainty);
+    return OpenResult::Shown;
+}
+
+} // namespace fm

@@ -1,0 +1,139 @@
+#pragma once
+// The main window's state without the window: settings files, what is open and how, the unit
+// scheme, the measurement records, the text lists and the presentation model, and the flows that
+// change them (start-up, open, reload, show). A window or the CLI drives it; messages and questions
+// go through the UserInterface.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/model/CDischarge.h"
+#include "core/model/DischargeResult.h"
+#include "core/model/PointMeasurement.h"
+#include "core/workspace/Captions.h"
+#include "core/workspace/PageLayout.h"
+#include "core/workspace/SummaryView.h"
+#include "core/workspace/UnitScheme.h"
+#include "core/zox/ZoxLoader.h"
+#include "support/IniFile.h"
+
+namespace fm {
+
+class UserInterface;
+class TLang;
+
+enum class MeasurementKind : uint8_t { None = 0, Tarvo = 1, Point = 2, QuickQualityCheck = 3 };
+enum class PointSource : uint8_t { None = 0, ZoxFile = 1, TorvelImport = 2 };
+enum class TarvoFileType { Standard = 0, Raw = 1 };
+
+// What the file-selection dialog hands back.
+struct FileChoice {
+    Instrument instrument = Instrument::Tarvo;
+    TarvoFileType fileType = TarvoFileType::Standard;
+    std::string selectedPath; // folder + "/" + name; empty = nothing chosen
+};
+
+// Options of the calculation that are not program settings of the start-up.
+struct LoadOptions {
+    bool useNumericalAverage = false; // the settings dialog's "Use Numerical average ..." check box
+    bool debugTrace = false;          // write the diagnostic DEBUG.TXT (cache folder)
+};
+
+// How an open ended.
+enum class OpenResult {
+    Shown,        // loaded, computed and shown (ShowMeasurement ran)
+    NothingChosen,
+    Failed,       // a message was shown; nothing new is on show
+};
+
+class Workspace {
+public:
+    // Start-up: opens the program settings file (missing is no error), applies the command line
+    // (program arguments without the program name: -CS / -X in the first one), loads the program
+    // settings and resets the pages.
+    Workspace(UserInterface& ui, TLang& lang, std::string programSettingsPath,
+              const std::vector<std::string>& commandLine = {});
+    ~Workspace();
+    Workspace(const Workspace&) = delete;
+    Workspace& operator=(const Workspace&) = delete;
+
+    // Copies the computation settings from the program settings into CDischarge, sets
+    // LanguageCode and applies the unit scheme with the configured units.
+    void LoadProgramSettings();
+
+    // File > Open after the dialog closed with OK (steps from the side settings file on).
+    OpenResult OpenMeasurement(const FileChoice& choice);
+    // Reads the measurement on show again: a Tarvo measurement after the calculation settings
+    // changed, a point measurement file for the data listing's Refresh. Nothing on show: no-op.
+    OpenResult Reload();
+
+    // Fills the presentation model from the records (the uncertainty only for point measurements).
+    void ShowMeasurement(const DischargeResult& result, const UncertaintyResult* uncertainty);
+
+    // Applies the unit scheme and copies the factors into CDischarge.
+    void ApplyUnitScheme(int storedUnits, int displayUnits);
+    // Appends the unit texts to the captions, the first time only, and sets the units text.
+    void AppendUnitCaptions();
+
+    // Translation through the language component (texts are Windows-1252 bytes).
+    std::string Translate(const char* key, const char* defaultText) const;
+
+    // --- state (the names of the window's members) ---
+    UserInterface& ui;
+    TLang& lang;
+    LoadOptions options;
+
+    CDischarge discharge;
+    PointMeasurement point;
+    DischargeResult result;           // the totals on show (Tarvo or point measurement)
+    UncertaintyResult uncertainty;    // point measurements only
+    bool hasUncertainty = false;
+
+    MeasurementKind measurementKind = MeasurementKind::None;
+    PointSource pointSource = PointSource::None;
+    std::string VerticalsFilePath;
+    std::string ConfigFilePath;
+    std::string SelectedFileName;     // the name chosen (no folder); full path after a Torvel import
+    std::string SelectedPath;         // the path chosen in the dialog
+    std::string ZoxFilePath;          // the point measurement file on show (.ZOX/.QQC, converted TSV)
+    bool rawVerticals = false;        // Tarvo "Raw" file type: RawVerticals.dat
+    std::string caption;              // window caption
+    std::string LanguageCode = "EN";
+    std::vector<std::string> MethodNames;
+    std::vector<int32_t> BiberMethodCodes;
+    bool UnitCaptionsDone = false;
+    bool showTimeCorrection = false;  // "-X"
+    bool fixedCellSizeFromCommandLine = false;
+
+    UnitScheme units;
+    Captions captions;
+    PageLayout pages;
+    SummaryView summary;
+
+    // Text lists, rebuilt on every load: the notes page, and what the point loader built
+    // (verticals table, warnings and markers, quality issues, time series, grid rows, QA fields).
+    std::vector<std::string> notes;          // reNotes
+    ZoxLoadData pointData;
+
+    IniFile ProgramSettings;
+    std::optional<IniFile> MeasurementSettings; // none until a file was chosen
+
+    // Index of the selected language (row of the section-method names).
+    int LanguageIndex() const;
+
+private:
+    // A fresh start for every load: result records, text lists and measurement values.
+    void ClearMeasurement();
+    // Configuration then verticals, as the Tarvo branch and the reload do.
+    OpenResult LoadTarvo();
+    // The point loader on a .ZOX/.QQC file (or the one converted from a Torvel file).
+    OpenResult LoadPointFile(const std::string& path);
+    bool ImportTorvel(const std::string& path);
+    // An error box: translated text (8-bit) followed by an untranslated tail (a path).
+    void Error(const char* key, const char* defaultText, const std::string& tail = {});
+};
+
+} // namespace fm
