@@ -7,6 +7,7 @@
 #include "core/settings/ProgramSettings.h"
 #include "core/settings/SettingsLocation.h"
 #include "core/tarvo/TarvoMeasurement.h"
+#include "core/torvel/TorvelReader.h"
 #include "support/AtomicFile.h"
 #include "support/Paths.h"
 #include "support/Text.h"
@@ -108,6 +109,7 @@ OpenResult Workspace::OpenMeasurement(const FileChoice& choice) {
     ResetPageLayout(pages);
     measurementKind = MeasurementKind::None;
     pointSource = PointSource::None;
+    torvel.reset();
     ClearMeasurement();
 
     discharge.siteName = BaseName(SelectedPath);
@@ -133,8 +135,7 @@ OpenResult Workspace::OpenMeasurement(const FileChoice& choice) {
         return r;
     }
     case Instrument::Torvel:
-        if (!ImportTorvel(SelectedPath)) return OpenResult::Failed;
-        return LoadPointFile(ZoxFilePath);
+        return OpenTorvel(SelectedPath);
     }
     return OpenResult::Failed;
 }

@@ -24,6 +24,7 @@ namespace fm {
 
 class UserInterface;
 class TLang;
+class TorvelReader;
 
 enum class MeasurementKind : uint8_t { None = 0, Tarvo = 1, Point = 2, QuickQualityCheck = 3 };
 enum class PointSource : uint8_t { None = 0, ZoxFile = 1, TorvelImport = 2 };
@@ -118,6 +119,11 @@ public:
     std::vector<std::string> notes;          // reNotes
     ZoxLoadData pointData;
 
+    // The reader of the last Torvel import: it keeps the file's header and rows, which writing the
+    // measurement back in the Torvel layout needs (WriteTorvelFile to RecalcTorvelPath()).
+    std::unique_ptr<TorvelReader> torvel;
+    std::string RecalcTorvelPath() const;
+
     IniFile ProgramSettings;
     std::optional<IniFile> MeasurementSettings; // none until a file was chosen
 
@@ -132,6 +138,7 @@ private:
     // The point loader on a .ZOX/.QQC file (or the one converted from a Torvel file).
     OpenResult LoadPointFile(const std::string& path);
     bool ImportTorvel(const std::string& path);
+    OpenResult OpenTorvel(const std::string& path);
     // An error box: translated text (8-bit) followed by an untranslated tail (a path).
     void Error(const char* key, const char* defaultText, const std::string& tail = {});
 };

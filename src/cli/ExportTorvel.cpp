@@ -1,0 +1,37 @@
+// export torvel: a Torvel import written back in the layout of its file (for round trips; the
+// edit dialog's recalculation writes the same file as NAME_recalc.tsv).
+#include <cstdio>
+
+#include "cli/CliSession.h"
+#include "cli/Command.h"
+#include "cli/ExportKinds.h"
+#include "core/torvel/TorvelReader.h"
+#include "core/workspace/Workspace.h"
+
+namespace fm::cli {
+
+namespace {
+
+int runTorvel(CliSession& session, const std::string& outputIn, const std::vector<std::string>& args) {
+    Workspace& ws = session.workspace();
+    if (!args.empty()) return UnknownExportOption("torvel", args.front());
+    if (ws.pointSource != PointSource::TorvelImport || !ws.torvel) {
+        session.ui().message(MessageKind::Error, "Error", "The Torvel write-back is for Torvel files (.TSV)");
+        return ExitFailure;
+    }
+    const std::string output = outputIn.empty() ? ws.RecalcTorvelPath() : outputIn;
+    if (!ws.torvel->WriteTorvelFile(output)) return ExitFailure; // the reader showed why
+    std::printf("%s\n", output.c_str());
+    return ExitOk;
+}
+
+const ExportKindRegistrar registrar{ExportKind{
+    "torvel",
+    "export torvel FILE.TSV [-o OUT.tsv]\n"
+    "  Imports FILE (writing FILE's .ZOX beside it, as opening does) and writes the measurement back\n"
+    "  in the Torvel layout of FILE (default NAME_recalc.tsv beside the .ZOX).\n",
+    runTorvel}};
+
+} // namespace
+
+} // namespace fm::cli
