@@ -1,0 +1,42 @@
+#pragma once
+// BAREME export: three lines for the BAREME gauging software — identification and totals, the
+// notes, then instrument settings, both edges and every vertical as fixed-width groups.
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/export/ExportOptions.h"
+
+namespace fm {
+
+class CDischarge;
+struct PointMeasurement;
+struct DischargeResult;
+class UserInterface;
+
+struct BaremeInput {
+    const ExportOptions* options = nullptr; // station identification, number, water level, units
+    double waterLevelCm = 0;                // the dialog's water level as a number (centimetres)
+    ExportInstrument instrument = ExportInstrument::Tarvo;
+    const DischargeResult* result = nullptr; // the main window's totals (model units)
+    int shownVerticals = 0;                 // valid verticals with a good cell, as the summary counted
+    std::string verticalDataFile;           // Tarvo: the vertical data file
+    const PointMeasurement* points = nullptr; // ZOX file or Torvel import
+    double now = 0;                         // moment of the export
+    UserInterface* ui = nullptr;            // for "Error reading profile"
+    // Language lookup (key, default) for messages; the default when empty.
+    std::function<std::string(const std::string&, const std::string&)> translate;
+};
+
+// The three lines (without line ends). Vertical groups are left out when the vertical data file
+// cannot be opened, or (after the message) when a sampled cell cannot be read.
+std::vector<std::string> BuildBaremeLines(CDischarge& cd, const BaremeInput& in);
+
+// One vertical group of a point vertical; public for the tests of the fixed widths.
+std::string BaremeHeaderGroup(bool centimetres, float distance, float depth);
+
+// Build and write the file, each line followed by CR LF (temporary file + rename).
+bool WriteBaremeFile(CDischarge& cd, const BaremeInput& in, const std::string& outputPath, std::string* error = nullptr);
+
+} // namespace fm

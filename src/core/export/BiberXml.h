@@ -1,0 +1,48 @@
+#pragma once
+// BIBER XML export: the fixed header, then the verticals with their velocity observations, then
+// the results as the main window shows them. Two vertical writers share the header: one for Tarvo
+// measurements (cells of velocity profiles) and one for point measurements (ZOX, QQC, Torvel).
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace fm {
+
+class CDischarge;
+struct PointMeasurement;
+class UserInterface;
+struct ExportOptions;
+
+// What the writers take from the main window besides the records.
+struct BiberContext {
+    const ExportOptions* options = nullptr;  // decimal comma, BIBER version, units, depth reference
+    std::string notes;                       // the notes text (one line)
+    std::string operatorName;                // edOperator
+    std::string siteName;                    // edSiteName
+    std::string stationNr;                   // edStationNr, as filled from the dialog
+    // Displayed texts of the summary fields (edWidth, edTotalArea, ...) for the RESULTS element.
+    std::function<std::string(const std::string&)> fieldText;
+    double now = 0;                          // date-time of the export
+    UserInterface* ui = nullptr;             // for "Error while viewing profile"
+};
+
+// The document's lines (the header block is the first "line" and already ends with CR LF), or
+// nothing when the export must not write: the vertical data file cannot be opened, or a cell of a
+// profile is missing (then the message has been shown). The method index of the measurement is
+// set to Multipoint when it lies beyond the named methods.
+std::optional<std::vector<std::string>> BuildBiberXmlTarvo(CDischarge& cd, const std::string& verticalDataFile,
+                                                           const BiberContext& ctx);
+std::optional<std::vector<std::string>> BuildBiberXmlPoint(CDischarge& cd, const PointMeasurement& pm,
+                                                           bool torvelImport, const BiberContext& ctx);
+
+// The bytes of the file: every line followed by CR LF (8-bit text, declared ISO-8859-1).
+std::string BiberDocumentBytes(const std::vector<std::string>& lines);
+
+// Build and write (temporary file + rename). False when nothing was written; error says why.
+bool WriteBiberXmlTarvo(CDischarge& cd, const std::string& verticalDataFile, const BiberContext& ctx,
+                        const std::string& outputPath, std::string* error = nullptr);
+bool WriteBiberXmlPoint(CDischarge& cd, const PointMeasurement& pm, bool torvelImport, const BiberContext& ctx,
+                        const std::string& outputPath, std::string* error = nullptr);
+
+} // namespace fm

@@ -1,0 +1,32 @@
+#pragma once
+// JAU export: four header lines, then one "V" line per vertical (edges included) with its
+// distance, depth, duration and up to six velocity points.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/export/ExportOptions.h"
+
+namespace fm {
+
+class CDischarge;
+struct PointMeasurement;
+class UserInterface;
+
+struct JauInput {
+    ExportInstrument instrument = ExportInstrument::Tarvo;
+    std::string siteName;                     // the main window's site name
+    std::string verticalDataFile;             // Tarvo: the vertical data file
+    const PointMeasurement* points = nullptr; // ZOX file or Torvel import
+    int verticals = 0;                        // number of verticals of the result
+    UserInterface* ui = nullptr;              // for "Error reading profile"
+    std::function<std::string(const std::string&, const std::string&)> translate;
+};
+
+// The lines without line ends; the last is the empty line. The edge and vertical lines are left
+// out when the Tarvo vertical data file cannot be opened or a sampled cell cannot be read.
+std::vector<std::string> BuildJauLines(CDischarge& cd, const JauInput& in);
+
+bool WriteJauFile(CDischarge& cd, const JauInput& in, const std::string& outputPath, std::string* error = nullptr);
+
+} // namespace fm
