@@ -31,8 +31,7 @@ bool isVelocityBlock(int b) { return b == BVx || b == BVx3 || b == BV1 || b == B
 
 const char* const DetailTitles[] = {"Vertical  ", "Position  ", "Time(s)   ", "NrCells   ", "GoodCells ",
                                     "Battery   ", "Heading   ", "STDHeading", "Depth     ", "DepthQ    ",
-                                    "STDDepth  ", "SoundSpd. ", "Temp(\xB0"
-                                                                "C)  ",
+                                    "STDDepth  ", "SoundSpd. ", "Temp(\260C)  ", // 0xB0: degree sign
                                     "Roll      ", "STDRoll   ", "Pitch     ", "STDPitch  ", "CellSize  ",
                                     "STDMeanV  "};
 constexpr size_t DetailRows = sizeof(DetailTitles) / sizeof(DetailTitles[0]);
@@ -246,14 +245,14 @@ int CDischarge::WriteTextOutput(const std::string& inputFileName, const std::str
         c.spacing * L, settings.useBeam3 ? "Yes" : "No", c.waterLevel1 * L, c.waterLevel2 * L,
         text8(TarvoConfiguration::text(c.controlText)).c_str(), text8(TarvoConfiguration::text(c.notes)).c_str()));
 
-    DischargeResult result;
-    ComputeDischarge(result);
-    // After the computation: descending edges are swapped by then.
     const std::string edges = cut(strf(
         "\r\n------------SUMMARY--------------\r\nEdge_1:        %.2f\r\nEdge_1_Depth:  %.2f\r\n"
         "Edge_1_factor: %.2f\r\nEdge_2:        %.2f\r\nEdge_2_Depth:  %.2f\r\nEdge_2_factor: %.2f\r\n\r\n",
         c.edge1Position * L, c.edge1Depth * L, c.edge1Factor, c.edge2Position * L, c.edge2Depth * L,
         c.edge2Factor));
+
+    DischargeResult result;
+    ComputeDischarge(result);
 
     std::vector<std::string> summary = {"Position  ", "Vertical  ", "Mean_Vel. ", "Depth     ", "Q         ",
                                         "Edge_Q    "};

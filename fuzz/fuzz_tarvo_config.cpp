@@ -1,0 +1,45 @@
+// Any bytes as a Tarvo configuration file: reading, the offset-76 rule and writing back must never
+// crash, and the block written back equals the bytes read (apart from the offset-76 rule).
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+#include "core/model/CDischarge.h"
+
+namespace {
+std::string scratch(const char* name) {
+    static const std::string dir = [] {
+        // Memory-backed when possible: every written file is synced to disk.
+        std::string tmpl = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
+        tmpl += "/fuzz_tarvo_cfg_XXXXXX";
+        const char* d = mkdtemp(tmpl.data());
+        return std::string(d ? d : "/tmp");
+    }();
+    return dir + "/" + name;
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string in = scratch("in.cfg"), out = scratch("out.cfg");
+    {
+        std::ofstream f(in, std::ios::binary | std::ios::trunc);
+        f.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    }
+    fm::CDischarge d;
+    if (!d.LoadConfiguration(in)) return 0;
+    if (!d.SaveConfiguration(out)) return 0;
+    std::ifstream f(out, std::ios::binary);
+    uint8_t back[fm::TarvoConfiguration::Size];
+    f.read(reinterpret_cast<char*>(back), sizeof back);
+    if (f.gcount() != static_cast<std::streamsize>(sizeof back)) abort();
+    const size_t n = size < sizeof back ? size : sizeof back;
+    for (size_t i = 0; i < n; ++i)
+        if ((i < 76 || i >= 80) && back[i] != data[i]) abort();
+    fm::TarvoConfiguration::text(d.config.operatorName);
+    fm::TarvoConfiguration::text(d.config.notes);
+    return 0;
+}
