@@ -20,7 +20,7 @@ int runTorvel(CliSession& session, const std::string& outputIn, const std::vecto
         return ExitFailure;
     }
     const std::string output = outputIn.empty() ? ws.RecalcTorvelPath() : outputIn;
-    if (!ws.torvel->WriteTorvelFile(output)) return ExitFailure; // the reader showed why
+    if (!ws.torvel->WriteTorvelFile(output, ws.LanguageIndex())) return ExitFailure; // the reader showed why
     std::printf("%s\n", output.c_str());
     return ExitOk;
 }

@@ -137,7 +137,7 @@ private:
     OpenResult LoadTarvo();
     // The point loader on a .ZOX/.QQC file (or the one converted from a Torvel file).
     OpenResult LoadPointFile(const std::string& path);
-    bool ImportTorvel(const std::string& path);
+    // ImportTorvel, the ZOX file beside the TSV file, then the point loader on it.
     OpenResult OpenTorvel(const std::string& path);
     // An error box: translated text (8-bit) followed by an untranslated tail (a path).
     void Error(const char* key, const char* defaultText, const std::string& tail = {});
