@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "cli/BatchRunner.h"
 #include "cli/CliSession.h"
 #include "cli/Command.h"
 #include "cli/ExportKinds.h"
@@ -16,9 +17,16 @@ std::vector<ExportKind>& exportKinds() {
     return kinds;
 }
 
+std::string& ExportOutputFolder() {
+    static std::string folder;
+    return folder;
+}
+
 std::string DefaultExportPath(const Workspace& ws, std::string_view extension) {
     // After a Torvel import the name is the imported file's full path; otherwise the path chosen.
-    return DeriveExportFileName(ws.SelectedPath, extension, static_cast<int>(ws.measurementKind));
+    std::string path = DeriveExportFileName(ws.SelectedPath, extension, static_cast<int>(ws.measurementKind));
+    if (!ExportOutputFolder().empty()) path = JoinPath(ExportOutputFolder(), FileNameOf(path));
+    return path;
 }
 
 int UnknownExportOption(const std::string& kind, const std::string& option) {
@@ -42,6 +50,7 @@ void printExportHelp(FILE* out) {
         if (!k.usage.empty() && k.usage.back() != '\n') std::fputc('\n', out);
     }
     std::fputs("\nOptions of every kind:\n  -o OUT, --output OUT  write to OUT\n", out);
+    std::fputs(ExportBatchUsage, out);
     std::fputs(SessionOptionsUsage, out);
 }
 
@@ -67,25 +76,39 @@ int runExport(const std::vector<std::string>& argsIn, const Globals& globals) {
         std::fprintf(stderr, "flowmere-cli export %s: %s\n", kindName.c_str(), error.c_str());
         return ExitUsage;
     }
-    // The first argument that is not an option is the measurement; the rest belong to the kind.
+    int jobs = 1;
+    if (!TakeJobsOption(args, jobs, error) || !TakeOutDirOption(args, ExportOutputFolder(), error)) {
+        std::fprintf(stderr, "flowmere-cli export %s: %s\n", kindName.c_str(), error.c_str());
+        return ExitUsage;
+    }
+    // The first argument that is not an option is the measurement, and so is every such argument
+    // that directly follows a measurement (FILE...); the rest belong to the kind.
     std::string file;
+    std::vector<std::string> files;
     std::vector<std::string> kindArgs;
+    bool afterFile = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (a == "--help" || a == "-h") {
             std::fputs(kind->usage.c_str(), stdout);
             return ExitOk;
         }
-        if (file.empty() && (a.empty() || a[0] != '-')) {
-            file = a;
+        if ((a.empty() || a[0] != '-') && (file.empty() || afterFile)) {
+            if (file.empty()) file = a;
+            files.push_back(a);
+            afterFile = true;
             continue;
         }
+        afterFile = false;
         kindArgs.push_back(a);
     }
     if (file.empty()) {
         std::fprintf(stderr, "flowmere-cli export %s: no measurement file given\n", kindName.c_str());
         return ExitUsage;
     }
+
+    // Many files (or --jobs): one line of outcome per file.
+    if (files.size() > 1 || jobs > 1) return RunExportBatch(*kind, files, output, kindArgs, jobs, globals, options);
 
     CliSession session(globals, options);
     if (!session.Open(file)) return ExitFailure;
@@ -94,7 +117,7 @@ int runExport(const std::vector<std::string>& argsIn, const Globals& globals) {
 
 const CommandRegistrar registrar{Command{
     "export",
-    "export KIND FILE [-o OUT] [options]\n"
+    "export KIND FILE... [-o OUT | --out-dir DIR] [--jobs N] [options]\n"
     "  Writes an export of a measurement (kinds: see `flowmere-cli export --help`).\n",
     runExport}};
 

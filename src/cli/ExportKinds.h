@@ -32,7 +32,11 @@ struct ExportKindRegistrar {
 // Default output path of an export of the open measurement: DeriveExportFileName of the path the
 // measurement was opened from (the full path, so the file lands beside the measurement, or in its
 // folder for Tarvo) with the export's extension.
+// With --out-dir DIR the default file goes into DIR under the same file name.
 std::string DefaultExportPath(const Workspace& ws, std::string_view extension);
+
+// The --out-dir folder of the running export command (empty: beside the measurement).
+std::string& ExportOutputFolder();
 
 // Reports an option the kind does not know; returns ExitUsage.
 int UnknownExportOption(const std::string& kind, const std::string& option);

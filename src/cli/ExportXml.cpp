@@ -1,0 +1,91 @@
+// export xml: the BIBER XML document with the options of the export dialog.
+#include <cstdio>
+
+#include "cli/CliSession.h"
+#include "cli/Command.h"
+#include "cli/ExportKinds.h"
+#include "core/export/BiberXml.h"
+#include "core/export/ExportOptions.h"
+#include "core/workspace/Workspace.h"
+#include "support/DateTime.h"
+#include "support/Paths.h"
+
+namespace fm::cli {
+
+namespace {
+
+int runXml(CliSession& session, const std::string& outputIn, const std::vector<std::string>& args) {
+    Workspace& ws = session.workspace();
+    IniFile* measurement = ws.MeasurementSettings ? &*ws.MeasurementSettings : nullptr;
+    // The dialog's initial state: the stored options, the station number as the dialog finds it.
+    ExportOptions o;
+    o.LoadProgramSettings(ws.ProgramSettings);
+    std::string mainStation = ws.summary.field("edStationNr");
+    o.Show(fm::ExportKind::Xml, mainStation, measurement);
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        const bool hasValue = i + 1 < args.size();
+        if (a == "--comma") {
+            o.useDecimalComma = true;
+            o.useDecimalPoint = false;
+        } else if (a == "--point") {
+            o.useDecimalComma = false;
+            o.useDecimalPoint = true;
+        } else if (a == "--biber" && hasValue && (args[i + 1] == "5" || args[i + 1] == "7")) {
+            o.biber7 = args[++i] == "7";
+            o.biber5 = !o.biber7;
+        } else if (a == "--stage-cm") {
+            o.metricCm = true;
+            o.metric = false;
+        } else if (a == "--metric") {
+            o.metricCm = false;
+            o.metric = true;
+        } else if (a == "--reference" && hasValue && (args[i + 1] == "surface" || args[i + 1] == "bottom")) {
+            o.depthReferenceBottom = args[++i] == "bottom";
+            o.depthReferenceSurface = !o.depthReferenceBottom;
+        } else if (a == "--station" && hasValue) {
+            o.stationNr = args[++i];
+        } else {
+            return UnknownExportOption("xml", a);
+        }
+    }
+    // Closing the dialog stores the options and hands the station number to the summary.
+    o.Close(ws.ProgramSettings, measurement, mainStation);
+    ws.summary.fields["edStationNr"] = mainStation;
+
+    const std::string output = outputIn.empty() ? DefaultExportPath(ws, XmlExtension) : outputIn;
+    BiberContext ctx;
+    ctx.options = &o;
+    ctx.notes = ws.summary.memoNotes.empty() ? std::string() : ws.summary.memoNotes.front();
+    ctx.operatorName = ws.summary.field("edOperator");
+    ctx.siteName = ws.summary.field("edSiteName");
+    ctx.stationNr = mainStation;
+    ctx.fieldText = [&ws](const std::string& n) { return ws.summary.field(n); };
+    ctx.now = Now();
+    ctx.ui = &session.ui();
+    std::string error;
+    bool ok = ws.measurementKind == MeasurementKind::Tarvo
+                  ? WriteBiberXmlTarvo(ws.discharge, ws.VerticalsFilePath, ctx, output, &error)
+                  : WriteBiberXmlPoint(ws.discharge, ws.point, ws.pointSource == PointSource::TorvelImport, ctx,
+                                       output, &error);
+    if (!ok) {
+        session.ui().message(MessageKind::Error, "Error", "No XML file written: " + error);
+        return ExitFailure;
+    }
+    std::printf("%s\n", output.c_str());
+    return ExitOk;
+}
+
+const ExportKindRegistrar registrar{ExportKind{
+    "xml",
+    "export xml FILE [-o OUT] [--comma|--point] [--biber 5|7] [--stage-cm|--metric]\n"
+    "           [--reference surface|bottom] [--station NR]\n"
+    "  BIBER XML document (default BASE.XML; BASE/BASE.XML for Tarvo). Unspecified options are the\n"
+    "  stored ones (UseDecimalCommaForExport, UseBiberversion7x, UseMetricCMForExport,\n"
+    "  DepthReferenceBottom; StationNr of the measurement settings); like the dialog, the export\n"
+    "  stores the options it used.\n",
+    runXml}};
+
+} // namespace
+
+} // namespace fm::cli

@@ -1,0 +1,160 @@
+// flowmere-cli summary FILE... [--csv] [--jobs N]: one row per measurement for archives of
+// thousands of files: file, kind, site, start, end, Q, its standard deviation, width, area, mean
+// depth, mean velocity, verticals and the overall uncertainty, as the summary shows them.
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cli/BatchRunner.h"
+#include "cli/CliSession.h"
+#include "cli/Command.h"
+#include "core/workspace/Workspace.h"
+#include "support/DateTime.h"
+#include "support/Text.h"
+
+namespace fm::cli {
+
+namespace {
+
+const char* const Columns[] = {"file",  "kind", "site",       "start",         "end",       "discharge", "discharge_std",
+                               "width", "area", "mean_depth", "mean_velocity", "verticals", "uncertainty"};
+
+const char* kindName(const Workspace& ws) {
+    switch (ws.measurementKind) {
+    case MeasurementKind::Tarvo: return "tarvo";
+    case MeasurementKind::QuickQualityCheck: return "qqc";
+    case MeasurementKind::Point: return ws.pointSource == PointSource::TorvelImport ? "torvel" : "zox";
+    default: return "";
+    }
+}
+
+std::string csvField(const std::string& s) {
+    if (s.find_first_of(",\"\r\n") == std::string::npos) return s;
+    std::string out = "\"";
+    for (char c : s) {
+        if (c == '"') out += '"';
+        out += c;
+    }
+    return out + "\"";
+}
+
+// A tab or line end inside a text would break the row.
+std::string tsvField(std::string s) {
+    for (char& c : s)
+        if (c == '\t' || c == '\r' || c == '\n') c = ' ';
+    return s;
+}
+
+std::string row(const std::vector<std::string>& fields, bool csv) {
+    std::string out;
+    for (size_t i = 0; i < fields.size(); ++i) {
+        if (i) out += csv ? ',' : '\t';
+        out += csv ? csvField(fields[i]) : tsvField(fields[i]);
+    }
+    return out + "\n";
+}
+
+std::vector<std::string> summaryFields(const std::string& file, const Workspace& ws) {
+    const SummaryView& s = ws.summary;
+    const auto& m = ws.discharge.measurement;
+    auto text = [&](const char* name) { return cp1252ToUtf8(s.field(name)); };
+    return {file,
+            kindName(ws),
+            text("edSiteName"),
+            FormatDateTime("yyyy-mm-dd hh:nn:ss", m.startTime),
+            FormatDateTime("yyyy-mm-dd hh:nn:ss", m.endTime),
+            text("edTotalDischarge"),
+            text("edStDDischarge"),
+            text("edWidth"),
+            text("edTotalArea"),
+            text("edMeanDepth"),
+            text("edMeanVelocity"),
+            text("edNrOfVerticals"),
+            ws.hasUncertainty ? text("edOverall") : std::string()};
+}
+
+void printHelp(FILE* out) {
+    std::fputs("Usage: flowmere-cli summary FILE... [--csv] [--jobs N] [session options]\n"
+               "  One row per measurement (.cfg, .ZOX, .QQC, .TSV): file, kind, site, start, end,\n"
+               "  discharge, discharge_std, width, area, mean_depth, mean_velocity, verticals,\n"
+               "  uncertainty (overall, percent; empty for Tarvo). Values are the summary texts in\n"
+               "  the display units of the settings. Tab-separated with a header line, or CSV with\n"
+               "  --csv. A file that cannot be loaded is reported on stderr and makes the exit\n"
+               "  status 1. --jobs N loads on N worker processes (default 1). A progress line is\n"
+               "  shown on stderr when it is a terminal.\n",
+               out);
+    std::fputs(SessionOptionsUsage, out);
+}
+
+int runSummary(const std::vector<std::string>& argsIn, const Globals& globals) {
+    std::vector<std::string> args = argsIn;
+    SessionOptions options;
+    std::string error;
+    int jobs = 1;
+    if (!TakeSessionOptions(args, options, error) || !TakeJobsOption(args, jobs, error)) {
+        std::fprintf(stderr, "flowmere-cli summary: %s\n", error.c_str());
+        return ExitUsage;
+    }
+    bool csv = false;
+    std::vector<std::string> files;
+    for (const auto& a : args) {
+        if (a == "--help" || a == "-h") {
+            printHelp(stdout);
+            return ExitOk;
+        }
+        if (a == "--csv") csv = true;
+        else if (!a.empty() && a[0] == '-') {
+            std::fprintf(stderr, "flowmere-cli summary: unknown option '%s'\n", a.c_str());
+            return ExitUsage;
+        } else {
+            files.push_back(a);
+        }
+    }
+    if (files.empty()) {
+        printHelp(stderr);
+        return ExitUsage;
+    }
+
+    std::unique_ptr<CliSession> session;
+    BatchRun run;
+    run.count = files.size();
+    run.jobs = jobs;
+    run.label = [&](size_t i) { return files[i]; };
+    run.work = [&](size_t i) {
+        if (!session) {
+            session = std::make_unique<CliSession>(globals, options);
+            session->ui().setQuiet(true);
+        }
+        BatchOutcome o;
+        const size_t before = session->ui().entries().size();
+        o.ok = session->Open(files[i]);
+        if (o.ok) {
+            o.out = row(summaryFields(files[i], session->workspace()), csv);
+        } else {
+            const auto& e = session->ui().entries();
+            o.error = e.size() > before ? e.back().text : std::string("cannot be loaded");
+            for (char& c : o.error)
+                if (c == '\r' || c == '\n') c = ' ';
+        }
+        return o;
+    };
+    std::vector<std::string> header(std::begin(Columns), std::end(Columns));
+    std::fputs(row(header, csv).c_str(), stdout);
+    run.done = [&](size_t i, const BatchOutcome& o) {
+        if (o.ok) std::fputs(o.out.c_str(), stdout);
+        else std::fprintf(stderr, "%s: failed: %s\n", files[i].c_str(), o.error.c_str());
+    };
+    size_t failed = RunBatch(run);
+    std::fflush(stdout);
+    return failed ? ExitFailure : ExitOk;
+}
+
+const CommandRegistrar registrar{Command{"summary",
+                                         "summary FILE... [--csv] [--jobs N]\n"
+                                         "  One row per measurement (site, times, totals, uncertainty) for archives.\n",
+                                         runSummary}};
+
+} // namespace
+
+} // namespace fm::cli

@@ -1,0 +1,79 @@
+#include "core/export/ReportPages.h"
+
+#include "core/workspace/Workspace.h"
+
+namespace fm {
+
+namespace {
+
+std::string joinTabs(const std::vector<std::string>& fields) {
+    std::string line;
+    for (size_t i = 0; i < fields.size(); ++i) line += (i ? "\t" : "") + fields[i];
+    return line;
+}
+
+// A grid of the time-series page as tab-separated lines: titles, units, then the rows.
+void appendGrid(ReportDocument& doc, const std::vector<std::string>& titles, const std::vector<std::string>& units,
+                const std::vector<ZoxGridRow>& rows) {
+    if (!titles.empty()) doc.appendLine(joinTabs(titles));
+    if (!units.empty()) doc.appendLine(joinTabs(units));
+    for (const auto& r : rows) doc.appendLine(joinTabs(r.fields));
+}
+
+} // namespace
+
+ExportInstrument InstrumentOf(const Workspace& ws) {
+    switch (ws.measurementKind) {
+    case MeasurementKind::Tarvo: return ExportInstrument::Tarvo;
+    case MeasurementKind::QuickQualityCheck: return ExportInstrument::ZoxQuickCheck;
+    default:
+        return ws.pointSource == PointSource::TorvelImport ? ExportInstrument::TorvelImport : ExportInstrument::ZoxFile;
+    }
+}
+
+ReportSource ReportSourceFor(const Workspace& ws, int w) {
+    ReportSource s;
+    s.captions = &ws.captions;
+    s.fieldText = [&ws](const std::string& name) { return ws.summary.field(name); };
+    s.translate = [&ws](const std::string& key, const std::string& def) { return ws.Translate(key.c_str(), def.c_str()); };
+    s.qaFields = ws.pointData.qaFields;
+    s.notes = ws.notes;
+    s.warnings = ws.pointData.warnings;
+    s.qualityIssues = ws.pointData.issues;
+    s.timeSeries = ws.pointData.timeSeries;
+    s.instrument = InstrumentOf(ws);
+    s.headerMethod = ws.point.header.measurementMethod();
+    s.lengthLabel = ws.units.LengthLabel;
+    s.velocityLabel = ws.units.VelocityLabel;
+    s.velocityFactor = ws.units.VelocityFactor;
+    s.w = w > 0 ? w : ReportDefaultTabUnit;
+    return s;
+}
+
+const ReportDocument& ReportPages::page(ReportPage p) const {
+    switch (p) {
+    case ReportPage::PointData: return points;
+    case ReportPage::RawPointData: return rawPoints;
+    case ReportPage::Summary: return summary;
+    case ReportPage::Verticals: return verticals;
+    case ReportPage::QualityCheck: return qualityCheck;
+    case ReportPage::Notes: return notes;
+    }
+    return summary;
+}
+
+ReportPages BuildReportPages(const Workspace& ws, int w) {
+    const ReportSource s = ReportSourceFor(ws, w);
+    ReportPages pages;
+    BuildReportHeader(pages.header, s);
+    BuildMeasurementReport(pages.summary, s);
+    BuildQualityCheckTables(pages.qualityCheck, s);
+    const ZoxLoadData& d = ws.pointData;
+    for (const auto& l : d.verticalsTable) pages.verticals.appendLine(l);
+    for (const auto& l : ws.notes) pages.notes.appendLine(l);
+    appendGrid(pages.points, d.pointTitles, d.pointUnits, d.pointRows);
+    appendGrid(pages.rawPoints, d.sampleTitles, d.sampleUnits, d.sampleRows);
+    return pages;
+}
+
+} // namespace fm
