@@ -64,12 +64,7 @@ std::optional<std::string> tarvoGroups(CDischarge& cd, const BaremeInput& in, bo
         const int step = n / 11 + 1;
         int used = 0;
         for (int k = 0; k < n; k += step, ++used) {
-            float d = std::fabs(cd.CellDepthBeams12(k + 1));
-            int t = cellVelocityCm(cd.Cell(k).velocity);
-            if (cm)
-                group += strf(d >= 1 ? "%5.1f%4d%4d" : "%5.2f%4d%4d", static_cast<double>(d * 100), t, t);
-            else
-                group += strf("%5.1f%4d%4.2f", static_cast<double>(d), t, t * 0.01);
+            group += BaremeTarvoPoint(cm, std::fabs(cd.CellDepthBeams12(k + 1)), cellVelocityCm(cd.Cell(k).velocity));
         }
         pad(group, used);
         out += group;
@@ -110,6 +105,16 @@ std::string BaremeHeaderGroup(bool cm, float distance, float depth) {
     if (cm) return strf("%02dP%6d%4d%4.1f%2d%5d%3d", 1, roundInt(distance * 100.0), -1, 1.0, 0, cutScaled(depth, 2), 10);
     return strf("%02dP%6.2f%4d%4.1f%2d%5.2f%3d", 1, static_cast<double>(distance), -1, 1.0, 0,
                 static_cast<double>(depth), 10);
+}
+
+std::string BaremeTarvoPoint(bool cm, float d, int t) {
+    if (!cm) return strf("%5.1f%4d%4.2f", static_cast<double>(d), t, t * 0.01);
+    // Two decimals below one metre, one from there on. A depth a hair below 1 m (0.99999994)
+    // would print "100.00" with two decimals: six characters that shift every following group,
+    // so it takes the one-decimal form too.
+    const double centimetres = static_cast<double>(d) * 100;
+    const bool oneDecimal = d >= 1 || centimetres >= 99.995;
+    return strf(oneDecimal ? "%5.1f%4d%4d" : "%5.2f%4d%4d", centimetres, t, t);
 }
 
 std::vector<std::string> BuildBaremeLines(CDischarge& cd, const BaremeInput& in) {

@@ -33,8 +33,10 @@ struct BaremeInput {
 // cannot be opened, or (after the message) when a sampled cell cannot be read.
 std::vector<std::string> BuildBaremeLines(CDischarge& cd, const BaremeInput& in);
 
-// One vertical group of a point vertical; public for the tests of the fixed widths.
+// The header of a vertical group and one point group of a Tarvo cell (13 characters); public for
+// the tests of the fixed widths.
 std::string BaremeHeaderGroup(bool centimetres, float distance, float depth);
+std::string BaremeTarvoPoint(bool centimetres, float depth, int velocityCm);
 
 // Build and write the file, each line followed by CR LF (temporary file + rename).
 bool WriteBaremeFile(CDischarge& cd, const BaremeInput& in, const std::string& outputPath, std::string* error = nullptr);

@@ -104,6 +104,14 @@ TEST(Bareme, MetresCentimetresAndThePointRules) {
     EXPECT_EQ(g[2].substr(27, 13), " 0.40  350.35"); // "%5.2f%4d%4.2f"
 }
 
+TEST(Bareme, TarvoPointGroupsKeepTheirThirteenCharacters) {
+    EXPECT_EQ(BaremeTarvoPoint(true, 0.85f, 45), "85.00  45  45");
+    EXPECT_EQ(BaremeTarvoPoint(true, 1.25f, 45), "125.0  45  45");
+    EXPECT_EQ(BaremeTarvoPoint(true, 0.99999994f, 999), "100.0 999 999"); // not "100.00"
+    EXPECT_EQ(BaremeTarvoPoint(true, 0.9999f, 1), "99.99   1   1");
+    EXPECT_EQ(BaremeTarvoPoint(false, 0.85f, 45), "  0.9  450.45");
+}
+
 TEST(Bareme, QuickCheckHasNoGroupsAndZeroDischargeWritesZero) {
     PointFixture f;
     f.pm.result.discharge = 0;
