@@ -1,0 +1,323 @@
+// The connect window's logic: listing fields, the naming rules of stored downloads, and the
+// retrieve loop against the stand-in meter on an in-memory line.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "../../../tools/zox_standin/MeterModel.h"
+#include "core/link/ZoxConnect.h"
+#include "support/DateTime.h"
+#include "support/SerialMemory.h"
+
+namespace {
+
+using namespace fm;
+namespace fs = std::filesystem;
+
+struct TempDir {
+    fs::path path;
+    TempDir() {
+        static int n = 0;
+        path = fs::temp_directory_path() / ("fm_zox_" + std::to_string(::getpid()) + "_" + std::to_string(++n));
+        fs::remove_all(path);
+        fs::create_directories(path);
+    }
+    ~TempDir() { fs::remove_all(path); }
+    std::string str() const { return path.string(); }
+    std::vector<std::string> files() const {
+        std::vector<std::string> v;
+        for (auto& e : fs::directory_iterator(path))
+            if (e.is_regular_file()) v.push_back(e.path().filename().string());
+        std::sort(v.begin(), v.end());
+        return v;
+    }
+};
+
+std::string contents(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+const std::vector<uint8_t> kData = {'d', 'a', 't', 'a'};
+
+TEST(ZoxListing, FieldsByPosition) {
+    std::string plain = "M0001.ZOX        2048 2024-03-15 14:25 2024-03-16 08:00";
+    ZoxListingFields p = ParseListingEntry(plain, false);
+    EXPECT_EQ(p.fileName, "M0001.ZOX");
+    EXPECT_EQ(p.sizeText, "2048");
+    EXPECT_EQ(p.created, "2024-03-15 14:25");
+    EXPECT_EQ(p.lastAccess, "2024-03-16 08:00");
+    EXPECT_EQ(p.siteName, "");
+
+    std::string ext = "M0002.ZOX          12 2024-03-15 14:25 ~ABC";
+    ZoxListingFields e = ParseListingEntry(ext, true);
+    EXPECT_EQ(e.sizeText, "12");
+    EXPECT_EQ(e.siteName, "~ABC");
+    EXPECT_EQ(ParseListingEntry("short", true).sizeText, "");
+}
+
+TEST(ZoxListing, ListedSizeMustBeAPlainDecimal) {
+    struct Case {
+        const char* text;
+        std::optional<long long> size;
+    } cases[] = {{"999", 999}, {"0", 0}, {"2048", std::nullopt}, {"", std::nullopt}, {"-1", std::nullopt}, {"+5", std::nullopt},
+                 {"$1F", std::nullopt}, {"12a", std::nullopt}, {"1000", 1000}, {"1001", std::nullopt},
+                 {"99999999999999999999", std::nullopt}};
+    for (const auto& c : cases) EXPECT_EQ(ParseListedSize(c.text, 1000), c.size) << c.text;
+}
+
+TEST(ZoxListing, Headers) {
+    EXPECT_EQ(PlainListingHeader(), "     FileName  | Size   |     Created    |   Last Access  ");
+    EXPECT_EQ(ExtendedListingHeader(), "     FileName  | Size   |     Created    |   Site Name    ");
+}
+
+TEST(ZoxStore, NamingRules) {
+    struct Case {
+        const char* name;
+        const char* site;
+        const char* suffix;
+        bool extended;
+        const char* stored;
+    } cases[] = {
+        {"M0001.ZOX", "", "", false, "M0001.ZOX"},
+        {"M0001.ZOX", "", "_XXX", false, "M0001.ZOX_XXX"},
+        {"M0001.ZOX", "RIVER1", "", false, "M0001.ZOX"}, // plain listing: no site rule
+        {"M0001.ZOX", "~ABC", "", true, "ABC.QQC"},
+        {"M0001.ZOX", "~ABC", "_XXX", true, "ABC_XXX.QQC"},
+        {"M0001.ZOX", "RIVER1", "", true, "RIVER1.ZOX"},
+        {"M0001.ZOX", "RIVER1", "_XXX", true, "RIVER1_XXX.ZOX"},
+        {"M0001.ZOX", "R", "", true, "M0001.ZOX"}, // one character is no site name
+        {"M0001.ZOX", "~ABCDEFGHIJKLMNOPQRSTUV", "", true, "ABCDEFGHIJKLMNOPQRST.QQC"},
+        // Names from the meter never leave the folder.
+        {"M0001.ZOX", "../../evil", "", true, "evil.ZOX"},
+        {"M0001.ZOX", "..\\..\\evil", "", true, "evil.ZOX"},
+        {"M0001.ZOX", "~../x", "", true, "x.QQC"},
+        {"M0001.ZOX", "..", "", true, "_.ZOX"},
+        {"../../M7.ZOX", "", "", false, "M7.ZOX"},
+        {"a\x01" "b\r", "", "", false, "ab"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " / " + c.site + " / " + c.suffix);
+        TempDir dir;
+        RecordingUserInterface ui;
+        ZoxStoreOutcome o = StoreDownloadedFile(dir.str(), c.name, c.site, c.suffix, c.extended, kData, 0, ui);
+        EXPECT_EQ(o.kind, ZoxStoreOutcome::Stored);
+        EXPECT_EQ(dir.files(), std::vector<std::string>{c.stored});
+        EXPECT_EQ(o.path, (dir.path / c.stored).string());
+        EXPECT_EQ(contents(dir.path / c.stored), "data");
+        EXPECT_TRUE(ui.calls.empty());
+    }
+}
+
+TEST(ZoxStore, OverwriteQuestion) {
+    TempDir dir;
+    std::ofstream(dir.path / "RIVER1.ZOX") << "old";
+    RecordingUserInterface ui;
+    ui.answers = {Answer::Cancel, Answer::Ok};
+    ZoxStoreOutcome o = StoreDownloadedFile(dir.str(), "M1.ZOX", "RIVER1", "", true, kData, 0, ui);
+    EXPECT_EQ(o.kind, ZoxStoreOutcome::Skipped);
+    EXPECT_EQ(contents(dir.path / "RIVER1.ZOX"), "old");
+    ASSERT_EQ(ui.calls.size(), 1u);
+    EXPECT_EQ(ui.calls[0].kind, MessageKind::Warning);
+    EXPECT_EQ(ui.calls[0].text, "File already exists. Overwrite ? ");
+
+    o = StoreDownloadedFile(dir.str(), "M1.ZOX", "RIVER1", "", true, kData, 0, ui);
+    EXPECT_EQ(o.kind, ZoxStoreOutcome::Stored);
+    EXPECT_EQ(contents(dir.path / "RIVER1.ZOX"), "data");
+}
+
+TEST(ZoxStore, FallbackNames) {
+    const double now = EncodeDateTime(2024, 3, 15, 14, 25, 1);
+    {
+        // The site name's file cannot be made (a folder holds the name): file name + ".ZOX".
+        TempDir dir;
+        fs::create_directories(dir.path / "RIVER1_XXX.ZOX");
+        RecordingUserInterface ui;
+        ZoxStoreOutcome o = StoreDownloadedFile(dir.str(), "M1.ZOX", "RIVER1", "_XXX", true, kData, now, ui);
+        EXPECT_EQ(o.kind, ZoxStoreOutcome::Stored);
+        EXPECT_EQ(dir.files(), std::vector<std::string>{"M1.ZOX_XXX.ZOX"});
+    }
+    {
+        // Both fail: the date-time name, asked nothing.
+        TempDir dir;
+        fs::create_directories(dir.path / "RIVER1.ZOX");
+        fs::create_directories(dir.path / "M1.ZOX.ZOX");
+        RecordingUserInterface ui;
+        StoreDownloadedFile(dir.str(), "M1.ZOX", "RIVER1", "", true, kData, now, ui);
+        EXPECT_EQ(dir.files(), std::vector<std::string>{"240315_142501_XXX.ZOX"});
+        EXPECT_TRUE(ui.calls.empty()); // a folder in the way is no file to overwrite
+    }
+    {
+        // Plain listing: straight to the date-time name.
+        TempDir dir;
+        fs::create_directories(dir.path / "M0001.ZOX");
+        RecordingUserInterface ui;
+        StoreDownloadedFile(dir.str(), "M0001.ZOX", "", "", false, kData, now, ui);
+        EXPECT_EQ(dir.files(), std::vector<std::string>{"240315_142501_XXX.ZOX"});
+    }
+    {
+        RecordingUserInterface ui;
+        ZoxStoreOutcome o =
+            StoreDownloadedFile("/nonexistent/folder", "M1.ZOX", "", "", false, kData, now, ui);
+        EXPECT_EQ(o.kind, ZoxStoreOutcome::Failed);
+        ASSERT_EQ(ui.calls.size(), 1u);
+        EXPECT_EQ(ui.calls[0].kind, MessageKind::Error);
+        EXPECT_EQ(ui.calls[0].text, "File cannot be created.");
+    }
+}
+
+struct SessionRig {
+    ManualSerialClock clock{0};
+    MemorySerialPort port{clock};
+    RecordingUserInterface ui;
+    ZoxConnectSession session{port, clock, ui};
+    standin::MeterModel meter;
+    std::vector<std::string> statuses;
+    std::vector<std::pair<bool, std::string>> splashes;
+
+    explicit SessionRig(standin::MeterOptions o) : meter(std::move(o)) {
+        port.onHostWrite = [this](const uint8_t* d, size_t n) {
+            meter.poll(clock.nowMs());
+            meter.feed(d, n, clock.nowMs());
+        };
+        meter.send = [this](const std::vector<uint8_t>& bytes) { port.deliverAt(bytes, port.lineFreeAtMs()); };
+        session.onStatus = [this](const std::string& s) { statuses.push_back(s); };
+        session.onSplash = [this](bool shown, const std::string& m) { splashes.emplace_back(shown, m); };
+        session.PortName = "memory";
+    }
+    void addFile(const std::string& name, size_t size, const std::string& site) {
+        standin::MeterFile f;
+        f.name = name;
+        f.data = standin::generatedContents(name, size);
+        f.site = site;
+        meter.files.push_back(f);
+    }
+};
+
+TEST(ZoxConnect, StoredPortMustExist) {
+    SessionRig rig({});
+    rig.session.PortName = "/dev/ttyGONE";
+    EXPECT_FALSE(rig.session.WindowShown({"/dev/ttyS0", "memory"}));
+    ASSERT_EQ(rig.ui.calls.size(), 1u);
+    EXPECT_EQ(rig.ui.calls[0].text, "Serial port /dev/ttyGONE not available. Cannot connect to ZOX");
+    EXPECT_TRUE(rig.port.written.empty());
+    EXPECT_FALSE(rig.port.isOpen());
+
+    rig.port.refuseOpen = true;
+    EXPECT_FALSE(rig.session.ChangePort("memory", {"/dev/ttyS0", "memory"}));
+    EXPECT_EQ(rig.ui.calls.back().text, "Error opening Serial Port.");
+    EXPECT_EQ(rig.session.PortName, "/dev/ttyS0");
+}
+
+TEST(ZoxConnect, ConnectFailureIsReported) {
+    SessionRig rig({});
+    rig.port.onHostWrite = nullptr; // nobody answers
+    EXPECT_FALSE(rig.session.WindowShown({"memory"}));
+    ASSERT_FALSE(rig.ui.calls.empty());
+    EXPECT_EQ(rig.ui.calls.back().text, "Could not connect to ZOX. Check if ZOX is connected, power is on, and "
+                                        "the right communication port is selected.");
+    EXPECT_EQ(rig.statuses.back(), "NOT CONNECTED !");
+    EXPECT_FALSE(rig.port.isOpen());
+}
+
+TEST(ZoxConnect, RetrieveLoopGoesOnPastBadEntries) {
+    standin::MeterOptions o;
+    o.type = "ZOXU";
+    o.garbage = true;
+    o.tempFile = true;
+    o.badChecksum = {"M0002.ZOX"};
+    o.stopHalf = {"M0003.ZOX"};
+    SessionRig rig(o);
+    rig.addFile("M0001.ZOX", 3000, "RIVER1");
+    rig.addFile("M0002.ZOX", 500, "~ABC");
+    rig.addFile("M0003.ZOX", 400, "HALF");
+    rig.addFile("M0004.ZOX", 200, "../../ESCAPE");
+    TempDir dir;
+    rig.session.Directory = dir.str();
+
+    ASSERT_TRUE(rig.session.WindowShown({"memory"}));
+    EXPECT_EQ(rig.statuses.back(), "Connected to ZOX.");
+    rig.session.WaitForListing();
+    EXPECT_TRUE(rig.session.ExtendedListing());
+    EXPECT_EQ(rig.session.ListingHeader(), ExtendedListingHeader());
+    // Four files and two noise lines long enough to be listed; no "~TEMPPT.DAT".
+    ASSERT_EQ(rig.session.Items.size(), 6u);
+    for (auto& item : rig.session.Items) EXPECT_EQ(item.text.find("~TEMPPT.DAT"), std::string::npos);
+
+    rig.ui.calls.clear();
+    rig.session.SelectAll();
+    ZoxRetrieveSummary s = rig.session.RetrieveFiles();
+    EXPECT_EQ(s.stored, 4);
+    EXPECT_EQ(s.checksumFailures, 2);
+    EXPECT_EQ(s.errors, 2); // the noise lines
+    EXPECT_EQ(dir.files(), (std::vector<std::string>{"ABC_XXX.QQC", "ESCAPE.ZOX", "HALF_XXX.ZOX", "RIVER1.ZOX"}));
+    EXPECT_EQ(contents(dir.path / "RIVER1.ZOX"),
+              std::string(rig.meter.files[0].data.begin(), rig.meter.files[0].data.end()));
+    EXPECT_FALSE(fs::exists(dir.path.parent_path().parent_path() / "ESCAPE.ZOX"));
+
+    int warnings = 0;
+    for (auto& c : rig.ui.calls) {
+        if (c.kind == MessageKind::Warning) {
+            ++warnings;
+            EXPECT_EQ(c.text.rfind("Checksum check failed. File is marked with _XXX. File:M000", 0), 0u) << c.text;
+        }
+    }
+    EXPECT_EQ(warnings, 2);
+    EXPECT_EQ(rig.ui.calls.front().kind, MessageKind::Error); // a noise line fails alone
+    EXPECT_EQ(rig.splashes.back(), std::make_pair(false, std::string()));
+    EXPECT_TRUE(std::count(rig.splashes.begin(), rig.splashes.end(), std::make_pair(true, std::string("Loading: M0004.ZOX"))));
+    for (auto& item : rig.session.Items) EXPECT_TRUE(item.checked); // entries stay checked
+}
+
+TEST(ZoxConnect, RetrieveWithNothingCheckedOnlyShowsTheSplash) {
+    SessionRig rig({});
+    rig.addFile("M0001.ZOX", 10, "");
+    ASSERT_TRUE(rig.session.WindowShown({"memory"}));
+    rig.session.WaitForListing();
+    rig.splashes.clear();
+    size_t written = rig.port.written.size();
+    ZoxRetrieveSummary s = rig.session.RetrieveFiles();
+    EXPECT_EQ(s.stored + s.errors + s.skipped, 0);
+    EXPECT_EQ(rig.port.written.size(), written);
+    ASSERT_FALSE(rig.splashes.empty());
+    EXPECT_TRUE(rig.splashes.front().first);
+    EXPECT_FALSE(rig.splashes.back().first);
+}
+
+TEST(ZoxConnect, SerialNumberAndUpload) {
+    SessionRig rig({});
+    ASSERT_TRUE(rig.session.WindowShown({"memory"}));
+    rig.session.WaitForListing();
+    std::vector<std::string> serials;
+    rig.meter.serialWritten = [&](const std::string& s) { serials.push_back(s); };
+
+    rig.ui.answers = {Answer::Cancel};
+    EXPECT_FALSE(rig.session.WriteSerialNumber("ZX9"));
+    rig.ui.answers = {Answer::Ok};
+    EXPECT_TRUE(rig.session.WriteSerialNumber(""));
+    EXPECT_EQ(rig.ui.calls.back().text, "Serial Number written to ZOX.");
+    rig.meter.poll(rig.clock.nowMs() + 1000);
+    EXPECT_EQ(serials, std::vector<std::string>{""});
+
+    TempDir dir;
+    std::ofstream(dir.path / "UP.ZOX", std::ios::binary) << std::string("\x00\x01\x02upload", 9);
+    std::string name;
+    std::vector<uint8_t> data;
+    rig.meter.uploaded = [&](const std::string& n, const std::vector<uint8_t>& d) {
+        name = n;
+        data = d;
+    };
+    EXPECT_TRUE(rig.session.SendFileToZox((dir.path / "UP.ZOX").string()));
+    EXPECT_FALSE(rig.session.SendFileToZox((dir.path / "MISSING.ZOX").string()));
+    rig.meter.poll(rig.clock.nowMs() + 5000);
+    EXPECT_EQ(name, "UP.ZOX");
+    EXPECT_EQ(std::string(data.begin(), data.end()), std::string("\x00\x01\x02upload", 9));
+
+    rig.session.Directory = dir.str();
+    EXPECT_TRUE(rig.session.MakeNewFolder("NEW"));
+    EXPECT_TRUE(fs::is_directory(dir.path / "NEW"));
+    EXPECT_FALSE(rig.session.MakeNewFolder(""));
+}
+
+} // namespace
