@@ -82,7 +82,7 @@ std::string EncodeVerticalInfo(const VerticalInfoFields& f, uint16_t length) {
     le::put<int16_t>(b + Guidance, f.guidance);
     le::put<uint16_t>(b + Carried100, f.carried100);
     le::put<uint16_t>(b + SlushBottom, f.slushBottom);
-    return bytesOf(r, std::min<size_t>(length, VerticalInfoMaxSize));
+    return bytesOf(r, std::clamp<size_t>(length, FrameSize, VerticalInfoMaxSize));
 }
 
 std::string EncodeCoefficient(int16_t vertical, double coefficient) {

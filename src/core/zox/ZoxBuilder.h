@@ -38,6 +38,7 @@ struct VerticalInfoFields {
     uint16_t carried100 = 0;
     uint16_t slushBottom = 0;
 };
+// The record holds `length` bytes (at least the frame, at most 108) whatever its length field says.
 std::string EncodeVerticalInfo(const VerticalInfoFields& f, uint16_t length = VerticalInfoMaxSize);
 
 std::string EncodeCoefficient(int16_t vertical, double coefficient);

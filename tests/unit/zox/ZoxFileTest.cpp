@@ -236,3 +236,33 @@ TEST(ZoxFile, SideFilesGoIntoTheGivenFolder) {
     EXPECT_EQ(readFile(dir + "/cache/rawpointdata.bin")->size(), 2u);
     std::filesystem::remove_all(dir);
 }
+
+TEST(ZoxFile, HostileLengthsAndTruncation) {
+    // Length fields far beyond the record sizes: each record reads only what it can hold, and the
+    // records after them are still found.
+    std::string huge4 = zox::EncodeVerticalInfo({}, 0xFFFF);
+    std::string huge3 = zox::EncodeQualityCheck({});
+    huge3[2] = huge3[3] = '\xFF';
+    std::string huge6 = zox::EncodeCoefficient(1, 0.8);
+    huge6[2] = huge6[3] = '\xFF';
+    std::string tiny4 = zox::EncodeVerticalInfo({}, 2);
+    auto f = ZoxTestFile();
+    f.raw(huge4).raw(huge3).raw(tiny4).vertical(1, 2.0, 1.0, 0, {{0.6, 0.4}}).raw(huge6).vertical(2, 3.0, 1.0, 0, {{0.6, 0.4}});
+    PointMeasurement m;
+    ZoxSideData side;
+    EXPECT_EQ(DecodeZox(f.bytes(), m, side), 2);
+    EXPECT_EQ(side.binary.size(), 108u + 82u + 4u);
+
+    // Every prefix of a file decodes without reading past its end; a cut inside a point record
+    // drops only that record.
+    const std::string full = f.bytes();
+    int last = 0;
+    for (size_t n = 0; n <= full.size(); ++n) {
+        const int r = DecodeZox(std::string_view(full).substr(0, n), m, side);
+        if (n == 0) EXPECT_EQ(r, 0);
+        else if (n < 258) EXPECT_GE(r, -1);
+        else EXPECT_GE(r, last);
+        if (n >= 258) last = r;
+    }
+    EXPECT_EQ(last, 2);
+}
