@@ -16,8 +16,8 @@ fail=0
 examples=(
   "tarvo_clean|tarvo/clean/MEAS.cfg|tarvo/clean/MEAS.cfg tarvo/clean/MEAS|--water-level 128.25"
   "tarvo_awkward|tarvo/awkward/AWKWARD.cfg|tarvo/awkward/AWKWARD.cfg tarvo/awkward/AWKWARD|--water-level 99,5"
-  "zox_river1|zox/RIVER1.ZOX|zox/RIVER1.ZOX|"
-  "zox_ice|zox/ICE.ZOX|zox/ICE.ZOX|--units m"
+  "zox_river1|zox/RIVER1.ZOX|zox/RIVER1.ZOX|--water-level 2.35"
+  "zox_ice|zox/ICE.ZOX|zox/ICE.ZOX|--units m --water-level 2.35"
   "zox_imperial|zox/IMPERIAL.ZOX|zox/IMPERIAL.ZOX|--water-level 55"
   "qqc_check|zox/CHECK.QQC|zox/CHECK.QQC|--water-level 10"
   "torvel_short|torvel/short.tsv|torvel/short.tsv|--water-level 80"
