@@ -1,0 +1,142 @@
+#include "upgrader/Headless.h"
+
+#include <csignal>
+#include <cstdio>
+#include <unistd.h>
+
+#include "boot/UpgradeSession.h"
+#include "support/Paths.h"
+#include "support/SerialPort.h"
+
+namespace fm::upgrader {
+
+const char* const kHeadlessUsage =
+    "Usage: zox_upgrade [--settings INI] [--port DEV] IMAGE\n"
+    "Loads the firmware image IMAGE into a ZOX meter through the board's serial bootloader\n"
+    "(115200 baud) and prints the log. The image must exist and its file name must contain \"_V\"\n"
+    "(any letter case).\n"
+    "  --port DEV      serial port (default: [Settings] Comport of the settings file; a port given\n"
+    "                  here is stored there)\n"
+    "  --settings INI  settings file (default: zox_upgrade.INI beside the program, else\n"
+    "                  $XDG_CONFIG_HOME/flowmere/zox_upgrade.INI)\n"
+    "While the flash is written, Ctrl-C only warns; a second Ctrl-C stops anyway.\n"
+    "Without arguments the program opens its window (where built with Qt).\n"
+    "Exit status: 0 upgrade done, 1 upgrade failed, 2 usage error or refused start.\n";
+
+namespace {
+
+volatile std::sig_atomic_t gInterrupts = 0;
+volatile std::sig_atomic_t gGuarded = 0;
+
+extern "C" void onInterrupt(int) {
+    // Outside the critical phase, or on the second request, the program ends at once.
+    if (!gGuarded || gInterrupts > 0) {
+        static const char text[] = "\nzox_upgrade: stopped\n";
+        ssize_t ignored = ::write(2, text, sizeof text - 1);
+        (void)ignored;
+        std::_Exit(130);
+    }
+    gInterrupts = gInterrupts + 1;
+}
+
+// The log keeps Windows line ends; a terminal wants '\n'.
+std::string terminalText(const std::string& s) {
+    std::string out;
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '\r' && i + 1 < s.size() && s[i + 1] == '\n') continue;
+        out += s[i];
+    }
+    while (!out.empty() && out.back() == '\n') out.pop_back();
+    return out;
+}
+
+class ConsoleUserInterface : public UserInterface {
+public:
+    void message(MessageKind kind, const std::string& title, const std::string& text) override {
+        std::FILE* out = kind == MessageKind::Information ? stdout : stderr;
+        std::fprintf(out, "%s: %s\n", title.c_str(), terminalText(text).c_str());
+        std::fflush(out);
+    }
+    Answer ask(MessageKind, const std::string& title, const std::string& text,
+               const std::vector<Answer>& buttons) override {
+        std::fprintf(stderr, "%s: %s\n", title.c_str(), terminalText(text).c_str());
+        // Never waits on stdin: the choice that changes nothing.
+        for (Answer a : {Answer::No, Answer::Cancel})
+            for (Answer b : buttons)
+                if (a == b) return a;
+        return buttons.empty() ? Answer::None : buttons.front();
+    }
+};
+
+} // namespace
+
+int RunHeadless(const std::vector<std::string>& args, const std::string& programPath) {
+    std::string port, settingsPath, image;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--help" || a == "-h") {
+            std::fputs(kHeadlessUsage, stdout);
+            return 0;
+        }
+        if ((a == "--port" || a == "--settings") && i + 1 < args.size()) {
+            (a == "--port" ? port : settingsPath) = args[++i];
+        } else if (!a.empty() && a[0] == '-') {
+            std::fprintf(stderr, "zox_upgrade: unknown option '%s'\n%s", a.c_str(), kHeadlessUsage);
+            return 2;
+        } else if (image.empty()) {
+            image = a;
+        } else {
+            std::fprintf(stderr, "zox_upgrade: one image only\n%s", kHeadlessUsage);
+            return 2;
+        }
+    }
+
+    ConsoleUserInterface ui;
+    PosixSerialPort serial;
+    SteadySerialClock clock;
+    UpgradeSession session(serial, clock, ui);
+    IniFile settings(UpgradeSession::SettingsPath(ProgramPath(programPath), settingsPath));
+    session.LoadSettings(settings);
+
+    TBootLink& link = session.link();
+    link.events.log = [](const std::string& line) {
+        std::printf("%s\n", terminalText(line).c_str());
+        std::fflush(stdout);
+    };
+    const bool terminal = isatty(fileno(stderr)) != 0;
+    link.events.progressText = [terminal](const std::string& text) {
+        if (terminal) std::fprintf(stderr, "%s\r", text.c_str());
+    };
+    session.onCancelEnabled = [](bool enabled) {
+        gGuarded = enabled ? 0 : 1;
+        gInterrupts = 0;
+    };
+    link.pump().idleSliceMs = 100;
+    link.pump().idle = [&session] {
+        if (gInterrupts == 1) {
+            gInterrupts = 2;
+            // The close guard: asked once; the answer that changes nothing goes on upgrading.
+            if (!session.CloseRequested())
+                std::fprintf(stderr, "zox_upgrade: the upgrade goes on (Ctrl-C again stops anyway)\n");
+        }
+    };
+    struct sigaction sa{};
+    sa.sa_handler = onInterrupt;
+    sigemptyset(&sa.sa_mask);
+    sigaction(SIGINT, &sa, nullptr);
+    sigaction(SIGTERM, &sa, nullptr);
+
+    const std::string chosen = port.empty() ? session.PortName : port;
+    if (!session.SetPort(chosen, listSerialPorts(chosen))) return 2;
+    if (!port.empty() && !session.StoreSettings(settings))
+        std::fprintf(stderr, "zox_upgrade: the port setting was not stored: %s\n", settings.lastError().c_str());
+
+    if (!image.empty()) session.ChooseFile(image);
+    if (image.empty() || !session.Start()) {
+        // A refused start never touched the port; a failed run has its reasons in the log.
+        return link.Log.empty() ? 2 : 1;
+    }
+    return 0;
+}
+
+} // namespace fm::upgrader
