@@ -29,6 +29,7 @@ void usage(FILE* out) {
         "  --export DIR             write the meter's files into DIR (to compare downloads)\n"
         "  --upload-dir DIR         store uploaded files ($WRF) in DIR\n"
         "  --serial-log FILE        append every $IDS text to FILE as [TEXT]\n"
+        "  --mute                   never answer (a meter that is switched off)\n"
         "  --pace BAUD              send no faster than a serial line of BAUD (8N1)\n"
         "  --timeout SECONDS        stop after this time (default 120)\n"
         "  --verbose                trace what the meter understood on stderr\n",
@@ -44,6 +45,7 @@ int main(int argc, char** argv) {
     int pace = 0;
     double timeoutSeconds = 120;
     bool verbose = false;
+    bool mute = false;
 
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
@@ -94,6 +96,8 @@ int main(int argc, char** argv) {
             pace = std::atoi(value().c_str());
         } else if (a == "--timeout") {
             timeoutSeconds = std::atof(value().c_str());
+        } else if (a == "--mute") {
+            mute = true;
         } else if (a == "--verbose") {
             verbose = true;
         } else if (a == "--help" || a == "-h") {
@@ -125,7 +129,9 @@ int main(int argc, char** argv) {
 
     standin::MeterModel meter(options);
     meter.files = files;
-    meter.send = [&](const std::vector<uint8_t>& bytes) { server.send(bytes); };
+    meter.send = [&](const std::vector<uint8_t>& bytes) {
+        if (!mute) server.send(bytes);
+    };
     if (verbose) meter.trace = [](const std::string& t) { std::fprintf(stderr, "zox_standin: %s\n", t.c_str()); };
     meter.uploaded = [&](const std::string& name, const std::vector<uint8_t>& data) {
         if (uploadDir.empty()) return;

@@ -1,0 +1,95 @@
+#!/usr/bin/env bash
+# flowmere-cli zox get against the stand-in meter: good and bad checksums under every naming
+# rule, a download that stops half-way, the overwrite choice, a site name that tries to leave
+# the folder, and the download folder from the settings.
+set -u
+bin=$1
+work=$(mktemp -d /tmp/fm_zox_download.XXXXXX)
+pids=()
+cleanup() {
+  for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
+  wait 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail=0
+bad() { echo "FAIL: $*"; fail=1; }
+start_meter() {
+  local name=$1; shift
+  mkdir -p "$work/$name.files"
+  "$bin/zox_standin" --timeout 300 --export "$work/$name.files" "$@" >"$work/$name.dev" 2>"$work/$name.err" &
+  pids+=($!)
+  for _ in $(seq 1 200); do [ -s "$work/$name.dev" ] && break; sleep 0.05; done
+  DEV=$(head -1 "$work/$name.dev")
+  [ -n "$DEV" ] || { bad "stand-in $name did not start"; cat "$work/$name.err"; }
+}
+cli() { timeout 120 "$bin/flowmere-cli" --settings "$work/Flowmere.INI" zox "$@"; }
+same() { cmp -s "$1" "$2" || bad "$3: $1 differs from $2"; }
+only_files() { # dir, expected names...
+  local dir=$1; shift
+  local got; got=$(cd "$dir" && ls -A | sort | tr '\n' ' ')
+  local want; want=$(printf '%s\n' "$@" | sort | tr '\n' ' ')
+  [ "$got" = "$want" ] || bad "files in $dir: '$got', expected '$want'"
+}
+
+# --- plain listing: good file under its own name, bad checksum as NAME_XXX
+start_meter plain --file M0001.ZOX:3000 --file M0002.ZOX:1200 --bad-checksum M0002.ZOX
+mkdir "$work/p"
+cli --port "$DEV" get M0001.ZOX m0002.zox --dir "$work/p" >"$work/out" 2>"$work/err"; rc=$?
+[ $rc -eq 3 ] || bad "plain get: exit $rc, expected 3 (checksum failure)"
+only_files "$work/p" M0001.ZOX M0002.ZOX_XXX
+same "$work/p/M0001.ZOX" "$work/plain.files/M0001.ZOX" "good download"
+same "$work/p/M0002.ZOX_XXX" "$work/plain.files/M0002.ZOX" "bad-checksum download (data as received)"
+grep -q "Checksum check failed. File is marked with _XXX. File:M0002.ZOX, checksum: " "$work/err" \
+  || bad "checksum warning: $(cat "$work/err")"
+grep -q "^File:M0001.ZOX, checksum: \([0-9A-F]\{4\}\), Check: \1$" "$work/out" || bad "status line: $(cat "$work/out")"
+
+# all good: exit 0
+mkdir "$work/p2"
+cli --port "$DEV" get M0001.ZOX --dir "$work/p2" >/dev/null 2>&1; rc=$?
+[ $rc -eq 0 ] || bad "good get: exit $rc"
+cli --port "$DEV" get NOPE.ZOX --dir "$work/p2" >/dev/null 2>"$work/err"; rc=$?
+[ $rc -eq 1 ] || bad "unlisted name: exit $rc"
+
+# --- extended listing: site names, '~' -> .QQC, _XXX before the extension, a stop half-way,
+#     and a site name that tries to escape the folder
+start_meter ext --type ZOXU --temp-file \
+  --file M0001.ZOX:2500:RIVER1 --file M0002.ZOX:700:~ABC --file M0003.ZOX:900:RIVER2 \
+  --file M0004.ZOX:1500:HALF --file M0005.ZOX:300:../../escape --file M0006.ZOX:400 \
+  --bad-checksum M0002.ZOX --bad-checksum M0003.ZOX --stop-half M0004.ZOX
+mkdir -p "$work/e/sub/dl"
+dl="$work/e/sub/dl"
+cli --port "$DEV" get --all --dir "$dl" >"$work/out" 2>"$work/err"; rc=$?
+[ $rc -eq 3 ] || bad "extended get: exit $rc, expected 3"
+only_files "$dl" RIVER1.ZOX ABC_XXX.QQC RIVER2_XXX.ZOX HALF_XXX.ZOX escape.ZOX M0006.ZOX
+same "$dl/RIVER1.ZOX" "$work/ext.files/M0001.ZOX" "site-named download"
+same "$dl/ABC_XXX.QQC" "$work/ext.files/M0002.ZOX" "quick-check download"
+same "$dl/escape.ZOX" "$work/ext.files/M0005.ZOX" "escaping site name"
+[ -e "$work/e/escape.ZOX" ] && bad "a site name wrote outside the folder"
+[ -e "$work/escape.ZOX" ] && bad "a site name wrote outside the folder"
+# The half-way download keeps what came and zeros after it; the next file went on.
+cmp -s -n 750 "$dl/HALF_XXX.ZOX" "$work/ext.files/M0004.ZOX" || bad "half download: first half"
+[ "$(tail -c 750 "$dl/HALF_XXX.ZOX" | tr -d '\000' | wc -c)" -eq 0 ] || bad "half download: missing part not zero"
+same "$dl/M0006.ZOX" "$work/ext.files/M0006.ZOX" "download after the stopped one"
+[ "$(grep -c "Checksum check failed" "$work/err")" -eq 3 ] || bad "three checksum warnings expected: $(cat "$work/err")"
+
+# --- overwrite: kept by default and with --skip-existing, replaced with --overwrite
+echo "mine" >"$dl/RIVER1.ZOX"
+cli --port "$DEV" get M0001.ZOX --dir "$dl" >/dev/null 2>"$work/err"; rc=$?
+[ $rc -eq 0 ] || bad "skip existing: exit $rc"
+[ "$(cat "$dl/RIVER1.ZOX")" = "mine" ] || bad "existing file was overwritten without --overwrite"
+grep -q "File already exists. Overwrite ?" "$work/err" || bad "overwrite question not shown"
+cli --port "$DEV" get M0001.ZOX --dir "$dl" --skip-existing >/dev/null 2>&1
+[ "$(cat "$dl/RIVER1.ZOX")" = "mine" ] || bad "--skip-existing overwrote"
+cli --port "$DEV" get M0001.ZOX --dir "$dl" --overwrite >/dev/null 2>&1; rc=$?
+[ $rc -eq 0 ] || bad "overwrite: exit $rc"
+same "$dl/RIVER1.ZOX" "$work/ext.files/M0001.ZOX" "--overwrite"
+
+# --- the download folder defaults to [ZOX] DataDirectory
+mkdir "$work/data"
+printf '[ZOX]\r\nDataDirectory=%s\r\n' "$work/data" >"$work/Flowmere.INI"
+cli --port "$DEV" get M0006.ZOX >/dev/null 2>&1; rc=$?
+[ $rc -eq 0 ] || bad "DataDirectory get: exit $rc"
+only_files "$work/data" M0006.ZOX
+
+exit $fail
