@@ -472,6 +472,16 @@ bool TorvelReader::WriteTorvelFile(const std::string& path, int languageIndex) {
         Message("Error", "No Torvel measurement to write");
         return false;
     }
+    WriteResult w = writeFileAtomic(path, BuildTorvelText(languageIndex));
+    if (!w) {
+        Message("Error", "Error creating file " + path);
+        return false;
+    }
+    return true;
+}
+
+std::string TorvelReader::BuildTorvelText(int languageIndex) const {
+    if (!success_ || !cd_ || !result_ || !pm_) return {};
     const CDischarge& cd = *cd_;
     const DischargeResult& r = *result_;
     const auto& f = TorvelFields(layout_);
@@ -556,12 +566,7 @@ bool TorvelReader::WriteTorvelFile(const std::string& path, int languageIndex) {
         text += l;
         text += "\r\n";
     }
-    WriteResult w = writeFileAtomic(path, text);
-    if (!w) {
-        Message("Error", "Error creating file " + path);
-        return false;
-    }
-    return true;
+    return text;
 }
 
 const PointVertical* TorvelReader::SlotOfStation(int station) const {

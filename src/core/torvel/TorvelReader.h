@@ -35,6 +35,8 @@ public:
     // the section method is named in the language of row languageIndex of SectionMethodNames.
     // False, with a message, when nothing was read yet or the file cannot be written.
     bool WriteTorvelFile(const std::string& path, int languageIndex = 0);
+    // The text WriteTorvelFile writes; empty when nothing was read.
+    std::string BuildTorvelText(int languageIndex = 0) const;
 
     // The steps of a load, public for tests and for callers that have the lines already.
     // Whole load from lines in memory (path only for messages).

@@ -183,3 +183,21 @@ TEST(TorvelZoxPath, WriteBackAfterTheZoxLoadKeepsTheRowsAndTheKeptLines) {
         }
     }
 }
+
+TEST(TorvelZoxPath, CommittedExamplesComputeToTheirHeaderTotals) {
+    for (const char* file : {"brevik_short.tsv", "brevik_long.tsv"}) {
+        SCOPED_TRACE(file);
+        TorvelFixture f;
+        std::string source = std::string(FLOWMERE_SOURCE_DIR) + "/examples/torvel/" + file;
+        auto text = readFile(source);
+        ASSERT_TRUE(text.has_value());
+        std::string tsv = f.write(file, *text);
+        ASSERT_TRUE(ImportTorvel(f.reader, tsv));
+        const float headerQ = f.pm.result.discharge;
+        EXPECT_GT(headerQ, 0.5f);
+        auto l = LoadConverted(f, TorvelZoxPath(tsv));
+        ASSERT_GE(l.rc, 0);
+        EXPECT_NEAR(f.pm.result.discharge, headerQ, 0.01 * headerQ);
+        EXPECT_EQ(f.cd.VerticalCount() + 2, static_cast<int>(f.reader.Rows().size()));
+    }
+}
