@@ -1,0 +1,246 @@
+// The vertical panel: Tarvo profile (cells of the verticals file, fitted power law) and point
+// vertical (point velocities as arrows).
+#include "core/charts/VerticalViews.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+
+#include "core/model/MeasurementMethod.h"
+#include "support/Format.h"
+#include "support/Text.h"
+#include "support/UserInterface.h"
+
+namespace fm {
+
+namespace {
+
+// Total depth of the current Tarvo vertical: measured below the transducers plus their immersion.
+float currentTotalDepth(const CDischarge& d) { return d.current.sensor.depth + d.config.immersion; }
+
+ChartSeries levelLine(double x0, double x1, double y) {
+    ChartSeries s;
+    s.add(x0, y);
+    s.add(x1, y);
+    return s;
+}
+
+} // namespace
+
+PowerLawProfile DrawPowerLawProfile(const CDischarge& discharge, int n, float meanVelocity,
+                                    const AxisRange& velocityAxis, const AxisRange& amplitudeAxis) {
+    PowerLawProfile p;
+    const double L = discharge.settings.lengthFactor, V = discharge.settings.velocityFactor;
+    const double vbar = meanVelocity;
+    p.meanVelocity.add(vbar * V, 0);
+
+    const double D = currentTotalDepth(discharge);
+    double step = 0.05 * D;
+    if (!(step > 0) || n == 0) return p;
+
+    // Near the bed the profile bends sharply: once past 90 % of the depth it is drawn in 1 mm steps.
+    const double factor = V * vbar * (n + 1) / n;
+    const double exponent = 1.0 / n;
+    for (double h = 0; h <= D; h += step) {
+        const double rel = std::max(0.0, (D - h) / D);
+        p.powerLaw.add(factor * std::pow(rel, exponent), -h * L);
+        if (h > 0.9 * D) step = 0.001;
+    }
+    p.powerLaw.add(0, -D * L);
+    p.meanVelocity.add(vbar * V, -D * L);
+
+    double low = -1.1 * D * L;
+    if (low > 0) low = -1;
+    p.leftAxisSet = true;
+    p.leftAxis = AxisRange::Fixed(low, 0);
+
+    p.bottomArea = levelLine(velocityAxis.minimum, velocityAxis.maximum, -D * L);
+    p.bottomArea2 = levelLine(amplitudeAxis.minimum, amplitudeAxis.maximum, -D * L);
+    return p;
+}
+
+TarvoProfileView ShowTarvoProfile(CDischarge& d, int n, const std::string& verticalsPath,
+                                  const TranslateFn& translate, UserInterface* ui) {
+    TarvoProfileView view;
+    view.countCaption = Tr(translate, "VevadiForm_lbNrOfProfiles", "Nr.of Profiles");
+
+    std::ifstream file(verticalsPath, std::ios::binary);
+    if (!file) return view;
+    if (n < 1) {
+        view.result = -2;
+        return view;
+    }
+    if (d.SeekVertical(file, n - 1) < 0) return view;
+    file.close();
+    view.contentChanged = true;
+
+    const double L = d.settings.lengthFactor, V = d.settings.velocityFactor, Q = d.settings.dischargeFactor;
+    const auto& cur = d.current;
+    float vbar = d.VerticalMeanVelocity();
+    if (vbar < -900.0f) vbar = 0.0f; // no usable profile: the loader counts it as 0 as well
+    const double D = currentTotalDepth(d);
+
+    // The vertical's discharge is the one the measurement's computation gave it; a vertical left
+    // out of the list (invalid, or replaced by a re-measurement) carries none.
+    float q = 0.0f;
+    for (const auto& v : d.Verticals())
+        if (v.index == n - 1) q = v.q;
+
+    const int good = std::min<int>(d.GoodCellCount(1), d.CellCount());
+    const int beam3Cells = d.GoodCellCount(3);
+    const double position = cur.identification.position;
+
+    auto& f = view.fields;
+    // The record's second identification word holds the number of profiles averaged into it.
+    f["edProfiles_BCoefficient"] = strf("%d", cur.identification.carried14);
+    f["edNrOfGoodCells"] = strf("%d", good);
+    f["edPosition"] = strf("%.2f", position * L);
+    f["edDepth"] = strf("%.2f", D * L);
+    f["edMeanV"] = strf("%.3f", vbar * V);
+    f["edDischarge"] = strf("%.3f", q * Q);
+    f["edHeading"] = strf("%.1f", static_cast<double>(cur.sensor.heading));
+    f["edPitch"] = strf("%.1f", static_cast<double>(cur.sensor.pitch));
+    f["edCellSize"] = strf("%.2f", cur.cellSize * L);
+
+    view.valid = cur.identification.valid != 0;
+    view.colour = view.valid ? chart_colour::Blue : chart_colour::Grey;
+    view.verticalMarker.add(position * L, -D * L, {}, view.colour);
+    view.verticalMarker.add(position * L, 0, {}, view.colour);
+
+    const double bed = d.config.immersion + d.FindBottom().distance;
+    view.depthFromBeams.add(0, -bed * L);
+    view.depthFromBeams.add(AmplitudeAxisMaximum, -bed * L);
+
+    view.list.push_back(TarvoListHeading);
+    const bool beam3Only = d.settings.useOnlyBeam3BelowThreshold && D < d.settings.beam3Threshold;
+    double vmin = 0, vmax = 0.1;
+    auto track = [&](double h) {
+        vmin = std::min(vmin, h);
+        vmax = std::max(vmax, h);
+    };
+
+    const int cells = std::max<int>(0, cur.identification.cellCount);
+    for (int c = 1; c <= cells; ++c) {
+        if (c > d.CellCount()) {
+            // A cell of the record was not in the list (not a number): the profile stops here.
+            if (ui)
+                ui->message(MessageKind::Error, "Error",
+                            cp1252ToUtf8(Tr(translate, "ErrorViewingProfile", "Error while viewing profile")));
+            view.result = -1;
+            return view;
+        }
+        const CDischarge::_Cell& cell = d.Cell(c - 1);
+        const double z = -static_cast<double>(d.CellDepthBeams12(c));
+        view.amp1.add(cell.signal1, z * L);
+        view.amp2.add(cell.signal2, z * L);
+        view.beam1.add(cell.beam1 * V, z * L);
+        view.beam2.add(cell.beam2 * V, z * L);
+
+        const double h = d.HorizontalVelocity(cell.beam1, cell.beam2);
+        if (c <= good && !beam3Only) {
+            view.vx.add(h * V, z * L);
+            track(h);
+        } else {
+            view.unusedCells.add(h * V, z * L);
+        }
+        if (c < beam3Cells) {
+            const double z3 = -static_cast<double>(d.CellDepthBeam3(c));
+            view.amp3.add(cell.signal3, z3 * L);
+            view.beam3.add(cell.beam3 * V, z3 * L);
+            const double h3 = d.Beam3HorizontalVelocity(cell.beam3);
+            view.vBeam3.add(h3 * V, z3 * L);
+            track(h3);
+        }
+        view.list.push_back(strf("%02d:% 4.2f % 4.2f % 4.2f % 4.2f %03d %03d %03d", c, z * L, cell.beam1 * V,
+                                 cell.beam2 * V, cell.beam3 * V, cell.signal1, cell.signal2, cell.signal3));
+    }
+
+    if (vmin > 0) vmin = 0;
+    if (vmin < 0) vmin *= 1.1;
+    vmax *= 1.1;
+    view.velocityAxis = AxisRange::Fixed(vmin * V, vmax * V);
+
+    view.profile = DrawPowerLawProfile(d, d.PowerLawExponent(), vbar, view.velocityAxis,
+                                       AxisRange::Fixed(0, AmplitudeAxisMaximum));
+    view.result = n;
+    return view;
+}
+
+PointVerticalView ShowPointVertical(const PointMeasurement& point, const CDischarge& discharge, int n,
+                                    int lastVertical, bool torvelImport, const TranslateFn& translate) {
+    PointVerticalView view;
+    view.countCaption = Tr(translate, "VevadiForm_lbBottomCoeff", "Bottom Coeff.");
+    view.list.push_back(strf("%s\t%s\t%s\t", Tr(translate, "ZOX_List_Nr", "Nr").c_str(),
+                             Tr(translate, "ZOX_List_Depth", "Depth").c_str(),
+                             Tr(translate, "ZOX_List_Velocity", "Velocity").c_str()));
+    if (n < 1 || n >= PointMeasurement::Slots) return view;
+
+    const PointVertical& v = point.verticals[static_cast<size_t>(n)];
+    if (torvelImport && v.position == -1.0f) {
+        view.outcome = n < lastVertical ? PointVerticalOutcome::EmptySlotNext : PointVerticalOutcome::EmptySlotLast;
+        return view;
+    }
+
+    const double L = discharge.settings.lengthFactor, V = discharge.settings.velocityFactor,
+                 Q = discharge.settings.dischargeFactor;
+    view.valid = v.state == 1;
+    view.colour = view.valid ? chart_colour::Blue : chart_colour::Grey;
+    view.numberFieldRed = !view.valid;
+    view.fields["edPosition"] = strf("%.2f", v.position * L);
+    view.fields["edDepth"] = strf("%.3f", -v.depth * L);
+
+    const int count = std::clamp<int>(v.pointCount, 0, PointVertical::MaxPoints);
+    if (count == 0) {
+        for (const char* name : {"edNrOfGoodCells", "lbCalculationMethod", "edMeanV", "edDischarge"})
+            view.fields[name] = "";
+        view.numberFieldRed = true;
+        view.outcome = PointVerticalOutcome::NoPoints;
+        return view;
+    }
+
+    const double depth = v.depth;
+    view.verticalMarkerSet = true;
+    view.verticalMarker.add(v.position * L, -depth * L, {}, view.colour);
+    view.verticalMarker.add(v.position * L, 0, {}, view.colour);
+    if (depth == 0) {
+        view.outcome = PointVerticalOutcome::NoDepth;
+        return view;
+    }
+
+    double lo = 0, hi = 0;
+    for (int i = 0; i < count; ++i) {
+        const PointReading& r = v.points[static_cast<size_t>(i)];
+        const double d = r.pointDepth / 1000.0, u = r.vx / 1000.0;
+        view.arrows.push_back(ChartArrow{0, -d * L, u * V, -d * L, strf("     %.3f", u * V), chart_colour::Default});
+        view.list.push_back(strf("%02d:\t%4.2f\t%5.3f  ", i, -d * L, u * V));
+        if (i == 0 || u * V < lo) lo = u * V;
+        if (i == 0 || u * V > hi) hi = u * V;
+    }
+    view.fields["edNrOfGoodCells"] = strf("%d", count);
+    view.fields["edProfiles_BCoefficient"] = strf("%.2f", static_cast<double>(v.bottomCoefficient));
+    view.bottomCoefficientEnabled = v.method == Multipoint;
+    const char* method = MeasurementMethodName(v.method);
+    view.fields["lbCalculationMethod"] =
+        Tr(translate, "VevadiForm_lbMeasureMethod", "Measure Method") + " " + Tr(translate, method, method);
+    view.fields["edMeanV"] = strf("%.3f", v.meanVelocity * V);
+    view.fields["edDischarge"] = strf("%.3f", v.q * Q);
+
+    // Arrows start at 0, so the axis always shows 0 with a margin on the side the arrows point to.
+    const double minimum = lo > 0 ? -0.1 : (lo == 0 ? 0.0 : 1.1 * lo);
+    const double maximum = hi > 0 ? 1.1 * hi : 0.1;
+    view.axesSet = true;
+    view.bottomAxis = AxisRange::Fixed(minimum, maximum);
+    view.leftAxis = AxisRange::Fixed(-1.1 * depth * L, 0.005 * L);
+
+    view.bottomArea = levelLine(minimum, maximum, -depth * L);
+    if (IsIceMethod(discharge.measurement.measurementMethod))
+        view.ice = levelLine(minimum, maximum, -v.iceBottomDepth * L);
+    view.vertical2.add(0, 0.005 * L, {}, view.colour);
+    view.vertical2.add(0, -depth * L, {}, view.colour);
+
+    view.gridRowText = strf("%d", n);
+    view.outcome = PointVerticalOutcome::Shown;
+    return view;
+}
+
+} // namespace fm
