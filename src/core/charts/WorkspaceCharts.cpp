@@ -1,0 +1,50 @@
+// Charts from the Workspace's records.
+#include "core/charts/WorkspaceCharts.h"
+
+#include "core/workspace/Workspace.h"
+
+namespace fm {
+
+TranslateFn WorkspaceTranslator(const Workspace& workspace) {
+    return [&workspace](const std::string& key, const std::string& text) {
+        return workspace.Translate(key.c_str(), text.c_str());
+    };
+}
+
+CrossSectionCharts BuildCrossSection(const Workspace& workspace) {
+    if (workspace.measurementKind == MeasurementKind::None) return CrossSectionCharts{};
+    // A result without verticals shows nothing but the axes.
+    if (workspace.result.verticals == 0) {
+        CrossSectionCharts empty;
+        empty.bottomAxis = CrossSectionBottomAxis(workspace.discharge.config.edge1Position,
+                                                  workspace.discharge.config.edge2Position,
+                                                  workspace.discharge.settings.lengthFactor);
+        return empty;
+    }
+    CrossSectionCharts charts = BuildCrossSection(workspace.discharge, workspace.result,
+                                                  workspace.measurementKind == MeasurementKind::Tarvo);
+    if (workspace.measurementKind != MeasurementKind::Tarvo) AddWarningMarkers(charts, workspace.pointData.markers);
+    return charts;
+}
+
+VerticalView ShowVertical(Workspace& workspace, int n) {
+    VerticalView view;
+    switch (workspace.measurementKind) {
+    case MeasurementKind::None:
+        break;
+    case MeasurementKind::Tarvo:
+        view.kind = VerticalView::Kind::Tarvo;
+        view.tarvo = ShowTarvoProfile(workspace.discharge, n, workspace.VerticalsFilePath,
+                                      WorkspaceTranslator(workspace), &workspace.ui);
+        break;
+    default:
+        view.kind = VerticalView::Kind::Point;
+        view.point = ShowPointVertical(workspace.point, workspace.discharge, n, workspace.summary.profileSelectorMax,
+                                       workspace.pointSource == PointSource::TorvelImport,
+                                       WorkspaceTranslator(workspace));
+        break;
+    }
+    return view;
+}
+
+} // namespace fm

@@ -1,0 +1,135 @@
+// Charts of a measurement opened through the Workspace: the example Tarvo measurement and a small
+// ZOX file with one vertical of two warnings.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "core/charts/WorkspaceCharts.h"
+#include "core/lang/TLang.h"
+#include "core/model/MeasurementMethod.h"
+#include "core/workspace/Workspace.h"
+#include "core/zox/ZoxBuilder.h"
+#include "support/AtomicFile.h"
+#include "support/Format.h"
+#include "support/UserInterface.h"
+
+namespace fm {
+namespace {
+
+struct Folder {
+    std::string path;
+    Folder() {
+        std::string t = (std::filesystem::temp_directory_path() / "fm_charts_XXXXXX").string();
+        path = std::string(mkdtemp(t.data())) + "/";
+    }
+    ~Folder() {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+};
+
+struct Session {
+    Folder dir;
+    RecordingUserInterface ui;
+    std::unique_ptr<Workspace> ws = std::make_unique<Workspace>(ui, lang(), dir.path + "Flowmere.INI");
+
+    OpenResult open(Instrument instrument, const std::string& path) {
+        FileChoice c;
+        c.instrument = instrument;
+        c.selectedPath = path;
+        return ws->OpenMeasurement(c);
+    }
+};
+
+TEST(WorkspaceCharts, NothingOpen) {
+    Session s;
+    EXPECT_EQ(ShowVertical(*s.ws, 1).kind, VerticalView::Kind::None);
+    EXPECT_TRUE(BuildCrossSection(*s.ws).depth.empty());
+}
+
+TEST(WorkspaceCharts, TarvoExample) {
+    Session s;
+    // A copy, so that nothing the load writes lands in the source tree.
+    const std::string src = std::string(FLOWMERE_SOURCE_DIR) + "/examples/tarvo/clean/";
+    std::filesystem::copy(src, s.dir.path + "m", std::filesystem::copy_options::recursive);
+    ASSERT_EQ(s.open(Instrument::Tarvo, s.dir.path + "m/MEAS.cfg"), OpenResult::Shown);
+    Workspace& ws = *s.ws;
+
+    const CrossSectionCharts c = BuildCrossSection(ws);
+    const int counting = ws.summary.shownVerticals;
+    ASSERT_GT(counting, 5);
+    EXPECT_EQ(c.speed.size(), static_cast<size_t>(counting));
+    EXPECT_EQ(c.qSeg.size(), static_cast<size_t>(counting + 2));
+    EXPECT_EQ(c.depth.size(), static_cast<size_t>(counting + 4));
+    EXPECT_FALSE(c.bottomAxis.automatic);
+    EXPECT_LT(c.depthLeftAxis.minimum, 0);
+    EXPECT_TRUE(c.warnings.empty());
+    // The shares add up to the total less the edges.
+    double shares = 0;
+    for (const auto& p : c.qWidth.points) shares += p.y;
+    EXPECT_GT(shares, 80);
+    EXPECT_LE(shares, 100.01);
+
+    const VerticalView v = ShowVertical(ws, 3);
+    ASSERT_EQ(v.kind, VerticalView::Kind::Tarvo);
+    EXPECT_EQ(v.tarvo.result, 3);
+    EXPECT_FALSE(v.tarvo.vx.empty());
+    EXPECT_FALSE(v.tarvo.profile.powerLaw.empty());
+    EXPECT_EQ(v.tarvo.fields.at("edDischarge"), strf("%.3f", static_cast<double>(ws.discharge.Vertical(2).q)));
+}
+
+TEST(WorkspaceCharts, ZoxVerticalAndWarningMarkers) {
+    Session s;
+    PointHeader h;
+    h.set<int16_t>(PointHeader::OffMeasurementMethod, TwoPoints);
+    h.set<int32_t>(PointHeader::OffLastEdgePosition, 4000);
+    h.set<int32_t>(PointHeader::OffFirstEdgeFactor, 700);
+    h.set<int32_t>(PointHeader::OffLastEdgeFactor, 700);
+    std::string bytes = zox::EncodeHeader(h);
+    for (int v = 1; v <= 3; ++v) {
+        for (int k = 0; k < 2; ++k) {
+            PointReading p;
+            p.valid = 1;
+            p.pointNumber = static_cast<int16_t>(k + 1);
+            p.verticalNumber = static_cast<int16_t>(v);
+            p.verticalDepth = 1000;
+            p.position = v * 1000;
+            p.pointDepth = k == 0 ? 200 : 800;
+            p.vx = k == 0 ? 600 : 400;
+            p.snr1 = p.snr2 = v == 2 ? 50 : 250; // vertical 2: SNR below 10 dB
+            p.correlation1 = p.correlation2 = 80;
+            p.startTime = static_cast<uint32_t>(700000000 + v * 120 + k * 30);
+            p.endTime = p.startTime + 30;
+            bytes += zox::EncodePointRecord(p, static_cast<int16_t>(v), TwoPoints);
+        }
+    }
+    const std::string path = s.dir.path + "RIVER.ZOX";
+    ASSERT_TRUE(writeFileAtomic(path, bytes).ok);
+    ASSERT_EQ(s.open(Instrument::Zox, path), OpenResult::Shown);
+    Workspace& ws = *s.ws;
+
+    const CrossSectionCharts c = BuildCrossSection(ws);
+    EXPECT_EQ(c.speed.size(), 3u);
+    // Every vertical carries far more than 5 % of the discharge (one warning); vertical 2 also has
+    // a low SNR (two warnings).
+    ASSERT_EQ(c.warnings.size(), 2u);
+    ASSERT_EQ(c.warnings2.size(), 1u);
+    const WarningMenu menu = ParseWarningLabel(c.warnings2.points[0].label);
+    EXPECT_EQ(menu.vertical, 2);
+    EXPECT_EQ(menu.items.size(), 2u);
+    EXPECT_NEAR(c.warnings2.points[0].x, 2.0, 1e-6);
+    EXPECT_NEAR(c.warnings2.points[0].y, -1.0, 1e-6);
+
+    const VerticalView v = ShowVertical(ws, 2);
+    ASSERT_EQ(v.kind, VerticalView::Kind::Point);
+    ASSERT_EQ(v.point.outcome, PointVerticalOutcome::Shown);
+    ASSERT_EQ(v.point.arrows.size(), 2u);
+    EXPECT_EQ(v.point.arrows[0].label, "     0.600");
+    EXPECT_EQ(v.point.fields.at("lbCalculationMethod"), "Measure Method 2 Points");
+    EXPECT_EQ(v.point.gridRowText, "2");
+}
+
+} // namespace
+} // namespace fm
