@@ -138,6 +138,22 @@ TEST(TarvoTextOutput, LongLinesAreCutAndFailuresReported) {
     EXPECT_EQ(m.d.WriteTextOutput(m.verticals, m.dir.file("no/folder/x.txt"), o), -1);
 }
 
+TEST(TarvoTextOutput, RecordsLongerThanTheLoadedMeasurement) {
+    // The cell table is sized by the largest cell count of the loaded measurement; a file with
+    // longer records (changed since, or another file) must not overflow it.
+    Measurement m({Record(1, 2.0f, 5)});
+    ASSERT_EQ(m.d.largestCellCount, 5);
+    Record longer(1, 2.0f, 8), shorter(2, 3.0f, 3);
+    writeBytes(m.dir.file("other.dat"), join({shorter, longer}));
+    fm::TextOutputOptions o;
+    o.profilesToSeparateFiles = false;
+    EXPECT_EQ(m.d.WriteTextOutput(m.dir.file("other.dat"), m.dir.file("o.txt"), o), 2);
+    const auto ml = lines(readText(m.dir.file("o.txt")));
+    ASSERT_NE(findLine(ml, "V2__8     "), nullptr);
+    EXPECT_EQ(findLine(ml, "V2__8     ")->substr(0, 26), "V2__8                0.200"); // lined up
+    EXPECT_EQ(findLine(ml, "V2__3     ")->substr(0, 26), "V2__3        0.200   0.200");
+}
+
 TEST(TarvoDepthFile, Examples) {
     TempDir dir;
     CDischarge d;
