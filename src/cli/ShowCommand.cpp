@@ -16,7 +16,8 @@ std::string showUsage() {
                        "     [--bottom-coefficient X] [--debug-trace]\n"
                        "  Loads a measurement (Tarvo .cfg, ZOX .ZOX/.QQC, Torvel .TSV; any letter case),\n"
                        "  computes it and prints the two summary texts of the main window; --json prints\n"
-                       "  one JSON document instead (described in README.md).\n"
+                       "  one JSON document instead (described in README.md). For a quick quality check\n"
+                       "  (.QQC) the quality-check tables follow.\n"
                        "  Opening a .TSV imports it as the window does: the converted measurement is\n"
                        "  written beside it as a .ZOX file (same name, last extension replaced).\n") +
            SessionOptionsUsage;
@@ -68,6 +69,10 @@ int runShow(const std::vector<std::string>& argsIn, const Globals& globals) {
         for (const auto& line : ws.summary.memo1) std::printf("%s\n", cp1252ToUtf8(line).c_str());
         std::printf("\n");
         for (const auto& line : ws.summary.memo2) std::printf("%s\n", cp1252ToUtf8(line).c_str());
+        // A quick quality check is about its check tables, not about discharge.
+        if (ws.measurementKind == MeasurementKind::QuickQualityCheck)
+            for (const auto& line : ws.summary.qualityReport.lines())
+                std::printf("%s\n", cp1252ToUtf8(line).c_str());
     }
     return std::fflush(stdout) == 0 ? ExitOk : ExitFailure;
 }

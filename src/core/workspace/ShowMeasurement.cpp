@@ -39,9 +39,11 @@ void Workspace::ShowMeasurement(const DischargeResult& r, const UncertaintyResul
 
     // Everything on show is rebuilt here, except the texts the point loader set on the
     // (hidden) report store just before; an earlier measurement never shows through.
-    SummaryView s;
+    SummaryView fresh;
     for (const char* kept : {"edSNR", "edCorrelation", "edTemperature"})
-        if (summary.fields.count(kept)) s.fields[kept] = summary.fields[kept];
+        if (summary.fields.count(kept)) fresh.fields[kept] = summary.fields[kept];
+    summary = std::move(fresh);
+    SummaryView& s = summary;
     auto set = [&s](const char* name, std::string text) { s.fields[name] = std::move(text); };
 
     // 1. Counter, chart titles, selector range.
@@ -146,10 +148,12 @@ void Workspace::ShowMeasurement(const DischargeResult& r, const UncertaintyResul
     notes.insert(notes.begin(), {Translate("__General__", "_ General _"), notesText + " ", " ",
                                  Translate("__Verticals__", "_ Verticals _")});
 
+    // 5. The quality-check report reads the fields filled so far.
+    BuildQualityCheckTables(s.qualityReport, MakeReportSource());
+
     // 6. Nothing to show.
     if (r.verticals == 0) {
         s.noVerticalsShown = true;
-        summary = std::move(s);
         ui.message(MessageKind::Error, "Error",
                    "Error showing verticals. (Maybe all verticals are marked invalid ?)");
         return;
@@ -195,7 +199,35 @@ void Workspace::ShowMeasurement(const DischargeResult& r, const UncertaintyResul
                                fv("edHydrRadius")));
     for (const auto& line : s.memoNotes) s.memo2.push_back(line);
 
-    summary = std::move(s);
+    // 10. The measurement report, from the very texts on show.
+    BuildMeasurementReport(s.report, MakeReportSource());
+}
+
+ExportInstrument Workspace::InstrumentOnShow() const {
+    if (pointSource == PointSource::TorvelImport) return ExportInstrument::TorvelImport;
+    if (measurementKind == MeasurementKind::QuickQualityCheck) return ExportInstrument::ZoxQuickCheck;
+    if (measurementKind == MeasurementKind::Point) return ExportInstrument::ZoxFile;
+    return ExportInstrument::Tarvo;
+}
+
+ReportSource Workspace::MakeReportSource() const {
+    ReportSource src;
+    src.captions = &captions;
+    src.fieldText = [this](const std::string& name) { return summary.field(name); };
+    src.translate = [this](const std::string& key, const std::string& text) {
+        return Translate(key.c_str(), text.c_str());
+    };
+    src.qaFields = pointData.qaFields;
+    src.notes = notes;
+    src.warnings = pointData.warnings;
+    src.qualityIssues = pointData.issues;
+    src.timeSeries = pointData.timeSeries;
+    src.instrument = InstrumentOnShow();
+    src.headerMethod = point.header.measurementMethod();
+    src.lengthLabel = units.LengthLabel;
+    src.velocityLabel = units.VelocityLabel;
+    src.velocityFactor = units.VelocityFactor;
+    return src;
 }
 
 } // namespace fm

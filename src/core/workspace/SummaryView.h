@@ -3,6 +3,8 @@
 // (by control name, edWidth ...), the two summary memos, the notes and what the charts frame. The
 // window shows it, the reports and exports read the very same texts. Texts are Windows-1252 bytes.
 #include <map>
+
+#include "core/export/ReportDocument.h"
 #include <string>
 #include <vector>
 
@@ -19,6 +21,9 @@ struct SummaryView {
     std::vector<std::string> memo1;     // reMemo1
     std::vector<std::string> memo2;     // reMemo2
     std::vector<std::string> memoNotes; // memoNotes of the "Notes" tab
+
+    ReportDocument qualityReport;       // reQAReport: depth sensor and quality-check tables
+    ReportDocument report;              // reSummary: the measurement report
 
     int shownVerticals = 0;             // valid verticals with at least one good cell
     float minVelocity = 9999.0f;        // over the shown verticals, stored units

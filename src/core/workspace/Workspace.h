@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/export/ExportOptions.h"
+#include "core/export/ReportBuilder.h"
 #include "core/model/CDischarge.h"
 #include "core/model/DischargeResult.h"
 #include "core/model/PointMeasurement.h"
@@ -78,6 +80,11 @@ public:
     void ApplyUnitScheme(int storedUnits, int displayUnits);
     // Appends the unit texts to the captions, the first time only, and sets the units text.
     void AppendUnitCaptions();
+
+    // What the report builders read: the captions, the field texts and the lists on show.
+    ReportSource MakeReportSource() const;
+    // The instrument kind as the exports and reports distinguish it.
+    ExportInstrument InstrumentOnShow() const;
 
     // Translation through the language component (texts are Windows-1252 bytes).
     std::string Translate(const char* key, const char* defaultText) const;
