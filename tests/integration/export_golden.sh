@@ -20,8 +20,8 @@ examples=(
   "zox_ice|zox/ICE.ZOX|zox/ICE.ZOX|--units m --water-level 2.35"
   "zox_imperial|zox/IMPERIAL.ZOX|zox/IMPERIAL.ZOX|--water-level 55"
   "qqc_check|zox/CHECK.QQC|zox/CHECK.QQC|--water-level 10"
-  "torvel_short|torvel/short.tsv|torvel/short.tsv|--water-level 80"
-  "torvel_long|torvel/long.tsv|torvel/long.tsv|--water-level 80"
+  "torvel_short|torvel/brevik_short.tsv|torvel/brevik_short.tsv|--water-level 80"
+  "torvel_long|torvel/brevik_long.tsv|torvel/brevik_long.tsv|--water-level 80"
 )
 
 check() { # golden name, produced file
@@ -50,9 +50,20 @@ check() { # golden name, produced file
   fi
 }
 
+# Every measurement committed under examples/ needs its entry (and so its golden files).
+while IFS= read -r f; do
+  rel=${f#"$src/examples/"}
+  found=0
+  for entry in "${examples[@]}"; do
+    IFS='|' read -r _ example _ _ <<<"$entry"
+    [ "$example" = "$rel" ] && found=1
+  done
+  [ $found = 1 ] || { echo "examples/$rel has no golden files (add it to the table above)"; fail=1; }
+done < <(find "$src/examples" -type f \( -iname '*.cfg' -o -iname '*.zox' -o -iname '*.qqc' -o -iname '*.tsv' \) | sort)
+
 for entry in "${examples[@]}"; do
   IFS='|' read -r name example parts bareme <<<"$entry"
-  [ -e "$src/examples/$example" ] || continue # an example not committed yet has no golden files
+  [ -e "$src/examples/$example" ] || { echo "examples/$example is gone (remove it from the table)"; fail=1; continue; }
   dir="$work/$name"
   mkdir -p "$dir/in" "$dir/out"
   for p in $parts; do cp -r "$src/examples/$p" "$dir/in/"; done
