@@ -31,6 +31,7 @@ void usage(FILE* out) {
         "  --out FILE           write the flash image the board assembled (at each reboot command\n"
         "                       and at the end)\n"
         "  --log FILE           one line per packet the board received\n"
+        "  --log-times          start each log line with the milliseconds since the start\n"
         "  --pace BAUD          send no faster than a serial line of BAUD (8N1)\n"
         "  --timeout SECONDS    stop after this time (default 120)\n",
         out);
@@ -43,6 +44,7 @@ void insertAll(std::set<int>& to, const std::vector<int>& from) { to.insert(from
 int main(int argc, char** argv) {
     standin::BoardOptions options;
     std::string outFile, logFile;
+    bool logTimes = false;
     int pace = 0;
     double timeoutSeconds = 120;
 
@@ -93,6 +95,8 @@ int main(int argc, char** argv) {
             outFile = value();
         } else if (a == "--log") {
             logFile = value();
+        } else if (a == "--log-times") {
+            logTimes = true;
         } else if (a == "--pace") {
             pace = std::atoi(value().c_str());
         } else if (a == "--timeout") {
@@ -118,6 +122,7 @@ int main(int argc, char** argv) {
     FILE* log = logFile.empty() ? nullptr : std::fopen(logFile.c_str(), "w");
     if (log) setvbuf(log, nullptr, _IOLBF, 0);
 
+    const int64_t started = standin::steadyNowMs();
     standin::BoardModel board(options);
     auto writeImage = [&] {
         if (outFile.empty()) return;
@@ -128,7 +133,9 @@ int main(int argc, char** argv) {
     board.trace = [&](const std::string& t) {
         // The image is on "disk" before the reboot is answered.
         if (t.rfind("reboot command", 0) == 0) writeImage();
-        if (log) std::fprintf(log, "%s\n", t.c_str());
+        if (!log) return;
+        if (logTimes) std::fprintf(log, "%lld ", static_cast<long long>(standin::steadyNowMs() - started));
+        std::fprintf(log, "%s\n", t.c_str());
     };
 
     std::printf("%s\n", server.path().c_str());

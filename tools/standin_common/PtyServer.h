@@ -34,7 +34,9 @@ public:
         if (slave_ >= 0) ::close(slave_);
     }
 
-    // 0 = unpaced; else bytes per second sent to the program (baud / 10).
+    // 0 = unpaced; else bytes per second of the simulated line (baud / 10) in both directions:
+    // output is sent no faster, and an answer never leaves before the bytes it answers would
+    // have crossed the line.
     double bytesPerSecond = 0;
 
     bool open(int baud, std::string& error) {
@@ -63,7 +65,7 @@ public:
 
     void send(const std::vector<uint8_t>& bytes, int delayMs = 0) {
         if (bytes.empty()) return;
-        queue_.push_back({steadyNowMs() + delayMs, bytes, 0});
+        queue_.push_back({std::max<int64_t>(steadyNowMs() + delayMs, inputLineFreeAt_), bytes, 0});
     }
     // Drops what is still waiting to go out.
     void dropOutput() { queue_.clear(); }
@@ -85,7 +87,13 @@ public:
             if (poll(&p, 1, timeout) < 0 && errno != EINTR) return;
             if (p.revents & POLLIN) {
                 ssize_t n = ::read(master_, buffer.data(), buffer.size());
-                if (n > 0) onData(buffer.data(), static_cast<size_t>(n), steadyNowMs());
+                if (n > 0) {
+                    int64_t at = steadyNowMs();
+                    if (bytesPerSecond > 0)
+                        inputLineFreeAt_ = std::max(inputLineFreeAt_, at) +
+                                           static_cast<int64_t>(static_cast<double>(n) * 1000.0 / bytesPerSecond);
+                    onData(buffer.data(), static_cast<size_t>(n), at);
+                }
             }
         }
     }
@@ -132,6 +140,7 @@ private:
     bool pacing_ = false;
     int64_t paceStart_ = 0;
     size_t pacedBytes_ = 0;
+    int64_t inputLineFreeAt_ = 0;
 };
 
 // "1,3,5" -> {1,3,5}

@@ -38,6 +38,26 @@ ZoxConnectSession::ZoxConnectSession(SerialPort& port, SerialClock& clock, UserI
     now = [] { return Now(); };
 }
 
+std::string SplashArrow::Line() const {
+    std::string line(14, '-');
+    line[static_cast<size_t>(position)] = arrow;
+    return line;
+}
+
+std::string SplashArrow::Tick() {
+    position += step;
+    if (position > 13) {
+        position = 13;
+        step = -1;
+        arrow = '<';
+    } else if (position < 0) {
+        position = 0;
+        step = 1;
+        arrow = '>';
+    }
+    return Line();
+}
+
 void ZoxConnectSession::status(const std::string& utf8) {
     if (onStatus) onStatus(utf8);
 }

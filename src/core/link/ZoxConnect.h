@@ -32,6 +32,18 @@ struct ZoxRetrieveSummary {
     std::vector<std::string> storedPaths;
 };
 
+// The moving arrow of the "Connecting to ZOX..." splash: 14 characters, all '-' but the arrow,
+// which runs to the right end and back. The state lives on from one showing to the next.
+class SplashArrow {
+public:
+    // One 100 ms tick: moves the arrow and returns the line to show.
+    std::string Tick();
+    std::string Line() const;
+    int position = 0;
+    int step = 1;
+    char arrow = '>';
+};
+
 class ZoxConnectSession {
 public:
     ZoxConnectSession(SerialPort& port, SerialClock& clock, UserInterface& ui);

@@ -167,6 +167,19 @@ TEST(ZoxStore, FallbackNames) {
     }
 }
 
+TEST(ZoxConnect, SplashArrowRunsToTheEndsAndBack) {
+    SplashArrow a;
+    EXPECT_EQ(a.Line(), ">-------------");
+    std::vector<std::string> lines;
+    for (int i = 0; i < 28; ++i) lines.push_back(a.Tick());
+    EXPECT_EQ(lines[0], "->------------");
+    EXPECT_EQ(lines[12], "------------->");
+    EXPECT_EQ(lines[13], "-------------<"); // past the end: stays there, turns round
+    EXPECT_EQ(lines[14], "------------<-");
+    EXPECT_EQ(lines[26], "<-------------");
+    EXPECT_EQ(lines[27], ">-------------");
+}
+
 struct SessionRig {
     ManualSerialClock clock{0};
     MemorySerialPort port{clock};
@@ -194,6 +207,21 @@ struct SessionRig {
         meter.files.push_back(f);
     }
 };
+
+TEST(ZoxConnect, SettingsKeys) {
+    TempDir dir;
+    IniFile ini((dir.path / "Flowmere.INI").string());
+    SessionRig rig({});
+    rig.session.LoadSettings(ini);
+    EXPECT_EQ(rig.session.PortName, "COM1");
+    EXPECT_EQ(rig.session.Directory, "");
+    rig.session.PortName = "/dev/ttyUSB0";
+    rig.session.Directory = "/data/zox";
+    ASSERT_TRUE(rig.session.StoreSettings(ini));
+    IniFile again((dir.path / "Flowmere.INI").string());
+    EXPECT_EQ(again.readString("Settings", "Comport", ""), "/dev/ttyUSB0");
+    EXPECT_EQ(again.readString("ZOX", "DataDirectory", ""), "/data/zox");
+}
 
 TEST(ZoxConnect, StoredPortMustExist) {
     SessionRig rig({});
