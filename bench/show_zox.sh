@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Whole-process time of `flowmere-cli show` (text and --json) on a generated 40-vertical ZOX file
+# with 10 points per vertical and raw samples: start-up, decoding, side files, discharge, ISO 748,
+# quality issues, verticals table, summary.
+# Usage: show_zox.sh BIN_DIR SOURCE_DIR
+set -u
+bin=$1
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+zox="$tmp/BENCH.ZOX"
+if ! "$bin/zox_gen" --verticals 40 --method 10 --multipoints 10 --samples 3 --issues "$zox" >/dev/null 2>&1; then
+  echo "zox_gen failed; nothing measured"
+  exit 0
+fi
+"$bin/flowmere-cli" show "$zox" >/dev/null 2>&1 || { echo "flowmere-cli show failed on $zox; nothing measured"; exit 0; }
+runs=${RUNS:-50}
+for mode in text json; do
+  opt=()
+  [ $mode = json ] && opt=(--json)
+  start=$(date +%s%N)
+  for _ in $(seq "$runs"); do "$bin/flowmere-cli" show "$zox" "${opt[@]}" >/dev/null; done
+  end=$(date +%s%N)
+  awk -v ns=$((end - start)) -v n="$runs" -v m="$mode" -v b="$(stat -c %s "$zox")" \
+    'BEGIN { printf "flowmere-cli show (%s), ZOX 40 verticals x 10 points (%d bytes): %.2f ms per run (%d runs)\n", m, b, ns / 1e6 / n, n }'
+done
