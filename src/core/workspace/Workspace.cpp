@@ -102,7 +102,7 @@ OpenResult Workspace::OpenMeasurement(const FileChoice& choice) {
     if (choice.selectedPath.empty()) return OpenResult::NothingChosen;
 
     SelectedPath = choice.selectedPath;
-    SelectedFileName = FileNameOf(SelectedPath);
+    SelectedFileName = choice.selectedName.empty() ? FileNameOf(SelectedPath) : choice.selectedName;
     const bool tarvo = choice.instrument == Instrument::Tarvo;
     MeasurementSettings.emplace(CompanionFilePath(
         SelectedPath, ".INI", static_cast<int>(tarvo ? MeasurementKind::Tarvo : MeasurementKind::Point)));

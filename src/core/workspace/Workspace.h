@@ -37,6 +37,7 @@ struct FileChoice {
     Instrument instrument = Instrument::Tarvo;
     TarvoFileType fileType = TarvoFileType::Standard;
     std::string selectedPath; // folder + "/" + name; empty = nothing chosen
+    std::string selectedName; // the name as chosen or typed; empty = the file name of the path
 };
 
 // Options of the calculation that are not program settings of the start-up.
