@@ -5,7 +5,8 @@ function(flowmere_warnings target)
     # g++ 12 at -O2 reports these inside libstdc++'s own string code (false positives on
     # std::string operator+ and friends); keep them visible but not fatal.
     target_compile_options(${target} PRIVATE -Wno-error=restrict -Wno-error=stringop-overflow
-                           -Wno-error=array-bounds -Wno-error=stringop-overread)
+                           -Wno-error=array-bounds -Wno-error=stringop-overread
+                           -Wno-error=maybe-uninitialized)
   endif()
 endfunction()
 
