@@ -51,11 +51,13 @@ cli --port "$DEV" get M0001.ZOX --dir "$work/p2" >/dev/null 2>&1; rc=$?
 cli --port "$DEV" get NOPE.ZOX --dir "$work/p2" >/dev/null 2>"$work/err"; rc=$?
 [ $rc -eq 1 ] || bad "unlisted name: exit $rc"
 
+# (Files of a thousand bytes and more: the download time-out is 2 ms a byte, and a loaded machine
+# must not make a stand-in that answers at once look late.)
 # --- extended listing: site names, '~' -> .QQC, _XXX before the extension, a stop half-way,
 #     and a site name that tries to escape the folder
 start_meter ext --type ZOXU --temp-file \
-  --file M0001.ZOX:2500:RIVER1 --file M0002.ZOX:700:~ABC --file M0003.ZOX:900:RIVER2 \
-  --file M0004.ZOX:1500:HALF --file M0005.ZOX:300:../../escape --file M0006.ZOX:400 \
+  --file M0001.ZOX:2500:RIVER1 --file M0002.ZOX:1700:~ABC --file M0003.ZOX:1900:RIVER2 \
+  --file M0004.ZOX:1500:HALF --file M0005.ZOX:1300:../../escape --file M0006.ZOX:1400 \
   --bad-checksum M0002.ZOX --bad-checksum M0003.ZOX --stop-half M0004.ZOX
 mkdir -p "$work/e/sub/dl"
 dl="$work/e/sub/dl"
@@ -91,5 +93,21 @@ printf '[ZOX]\r\nDataDirectory=%s\r\n' "$work/data" >"$work/Flowmere.INI"
 cli --port "$DEV" get M0006.ZOX >/dev/null 2>&1; rc=$?
 [ $rc -eq 0 ] || bad "DataDirectory get: exit $rc"
 only_files "$work/data" M0006.ZOX
+
+# --- Ctrl-C stops the download in progress only; the paced meter goes on sending the stopped
+#     file, and the next file still arrives intact
+start_meter paced --pace 38400 --verbose --file BIG.ZOX:20000 --file SMALL.ZOX:1000
+mkdir "$work/s"
+timeout 120 "$bin/flowmere-cli" --settings "$work/Flowmere.INI" zox --port "$DEV" get --all --dir "$work/s" \
+  >"$work/out" 2>"$work/err" &
+cli_pid=$!
+for _ in $(seq 1 600); do grep -q "read BIG.ZOX" "$work/paced.err" && break; sleep 0.05; done
+sleep 1
+kill -INT $cli_pid
+wait $cli_pid; rc=$?
+[ $rc -eq 3 ] || bad "stopped download: exit $rc: $(cat "$work/err")"
+grep -q "stopping this download" "$work/err" || bad "stop not reported"
+only_files "$work/s" BIG.ZOX_XXX SMALL.ZOX
+same "$work/s/SMALL.ZOX" "$work/paced.files/SMALL.ZOX" "download after a stopped one"
 
 exit $fail

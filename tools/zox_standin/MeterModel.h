@@ -38,7 +38,7 @@ struct MeterOptions {
     std::set<std::string> badChecksum; // these files are sent with a wrong checksum
     std::set<std::string> stopHalf;    // these files stop half-way
     int argumentGapMs = 100;      // pause that ends "$RDF,"/"$IDS,"/"$WRF," arguments
-    int uploadGapMs = 1500;       // pause that ends an upload
+    int uploadGapMs = 3000;       // pause that ends an upload
 };
 
 // Deterministic contents for a generated file.

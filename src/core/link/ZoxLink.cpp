@@ -25,6 +25,7 @@ TZOXLink::TZOXLink(SerialPort& port, SerialClock& clock)
 // Receiving
 
 void TZOXLink::received(const uint8_t* data, size_t count) {
+    if (count > 0) lastByteMs_ = clock_.nowMs();
     size_t i = 0;
     while (i < count) {
         // A download's bulk goes straight into the buffer; the byte-wise path below does the
@@ -267,12 +268,17 @@ ZoxDownload TZOXLink::ReceiveFile(const std::string& fileName, long long size) {
         return result;
     }
     Pause(500);
+    // Whatever is still coming from an earlier answer (the rest of a stopped download, the tail
+    // of a listing) must not be taken as this file's data: wait until the line is quiet (the
+    // meter does not stop sending a file when the program stops reading it), then drop it all.
+    const int64_t giveUp = clock_.nowMs() + std::max<int64_t>(kQuietLimitMs, drainBudgetMs_);
+    while (clock_.nowMs() - lastByteMs_ < kQuietMs && clock_.nowMs() < giveUp)
+        pump_.runUntil([] { return false; }, std::min(giveUp, lastByteMs_ + kQuietMs));
+    drainBudgetMs_ = 0;
+    port_.clearBuffers();
     const size_t n = static_cast<size_t>(size);
     fileBuffer_.assign(n + 10, 0);
     expectedCount_ = n + 2;
-    // Whatever is still coming from an earlier answer (the rest of a stopped download, the tail
-    // of a listing) must not be taken as this file's data.
-    port_.clearBuffers();
     std::string name = trimSpaces(fileName);
     port_.write("$RDF," + name);
     if (events.downloadShown) events.downloadShown(true);
@@ -282,6 +288,9 @@ ZoxDownload TZOXLink::ReceiveFile(const std::string& fileName, long long size) {
     Wait();
 
     result.complete = found_ && linePosition_ >= expectedCount_;
+    // The rest of a download that ended early may still be on its way (2 ms a byte, as the
+    // download's own time-out reckons).
+    if (!result.complete) drainBudgetMs_ = 2 * static_cast<int64_t>(expectedCount_ - std::min(linePosition_, expectedCount_));
     result.receivedChecksum = static_cast<uint16_t>(fileBuffer_[n] + 256 * fileBuffer_[n + 1]);
     result.computedChecksum = TransferChecksum(fileBuffer_.data(), n);
     result.checksumOk = result.receivedChecksum == result.computedChecksum;

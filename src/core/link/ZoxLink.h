@@ -50,6 +50,10 @@ public:
     // Largest file the meter can hold, with room to spare; a listed size above it is refused
     // before any buffer is allocated.
     static constexpr long long kMaxFileSize = 64LL * 1024 * 1024;
+    // Before a download the line must have been quiet this long (waiting at most kQuietLimitMs,
+    // or longer while the rest of a stopped download may still come).
+    static constexpr int64_t kQuietMs = 300;
+    static constexpr int64_t kQuietLimitMs = 1000;
 
     TZOXLink(SerialPort& port, SerialClock& clock);
 
@@ -139,6 +143,8 @@ private:
     std::vector<uint8_t> fileBuffer_;
     size_t expectedCount_ = 0;
     bool stopRequested_ = false;
+    int64_t lastByteMs_ = -1000000;
+    int64_t drainBudgetMs_ = 0;
 };
 
 } // namespace fm

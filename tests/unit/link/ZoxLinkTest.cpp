@@ -286,9 +286,10 @@ TEST(ZoxLink, DownloadThatStopsHalfWayTimesOutAndFails) {
     EXPECT_EQ(rig.statuses[rig.statuses.size() - 2], "Timeout");
 }
 
-TEST(ZoxLink, StopEndsTheDownloadAtTheNextByte) {
+TEST(ZoxLink, StopEndsTheDownloadAtTheNextByteAndTheRestIsNotTheNextFile) {
     Rig rig;
     rig.addFile("BIG.ZOX", 4000);
+    rig.addFile("NEXT.ZOX", 500);
     rig.port.bytesPerSecond = 3840;
     long long lastPosition = 0;
     rig.link.events.downloadProgress = [&](long long pos, long long max) {
@@ -300,6 +301,15 @@ TEST(ZoxLink, StopEndsTheDownloadAtTheNextByte) {
     EXPECT_FALSE(d.checksumOk);
     EXPECT_GE(lastPosition, 1000);
     EXPECT_LT(lastPosition, 1100);
+
+    // The meter goes on sending the stopped file for another ~0.8 s: the next download waits
+    // for a quiet line and gets its own bytes only.
+    rig.link.events.downloadProgress = nullptr;
+    int64_t t0 = rig.clock.nowMs();
+    ZoxDownload next = rig.link.ReceiveFile("NEXT.ZOX", 500);
+    EXPECT_TRUE(next.checksumOk);
+    EXPECT_EQ(next.data, rig.meter.files[1].data);
+    EXPECT_GT(rig.clock.nowMs() - t0, 3000 * 1000 / 3840); // the rest of BIG went by first
 }
 
 TEST(ZoxLink, LeftoversOfAnEarlierAnswerAreNotTakenAsData) {
