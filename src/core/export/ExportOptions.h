@@ -3,6 +3,7 @@
 // BAREME, JAU): what the dialog shows, where each option is kept, and when it is stored. The dialog
 // object lives as long as the main window, so an option chosen for one export is the one the next
 // export sees; the writers read these fields, not the settings files.
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,6 +25,15 @@ struct ExportKindTexts {
 };
 // Caption and message (language key, English default) of a kind; all empty for None.
 ExportKindTexts ExportKindInfo(ExportKind kind);
+
+// What the dialog shows for a kind: its translated caption, and the message memo (the translated
+// message on the first line, the path of the file to be written on the next).
+struct ExportDialogTexts {
+    std::string caption;
+    std::string message;
+};
+ExportDialogTexts ExportDialogTextsFor(ExportKind kind, const std::string& path,
+                                       const std::function<std::string(const char*, const char*)>& translate = {});
 
 // Export file extensions.
 inline constexpr const char* XmlExtension = ".XML";

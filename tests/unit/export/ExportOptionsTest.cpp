@@ -158,4 +158,10 @@ TEST(ExportOptions, KindTexts) {
     EXPECT_STREQ(ExportKindInfo(ExportKind::Bareme).messageDefault, "Creating BAREME file:");
     EXPECT_STREQ(ExportKindInfo(ExportKind::Depth).messageKey, "CreatingDepthFile");
     EXPECT_STREQ(ExportKindInfo(ExportKind::None).captionKey, "");
+    auto t = ExportDialogTextsFor(ExportKind::Xml, "/d/123.XML");
+    EXPECT_EQ(t.caption, "Export to XML");
+    EXPECT_EQ(t.message, "Creating XML file:\r\n/d/123.XML");
+    t = ExportDialogTextsFor(ExportKind::Bareme, "M.TXT", [](const char* key, const char*) { return std::string(key); });
+    EXPECT_EQ(t.caption, "ExportToBareme");
+    EXPECT_EQ(t.message, "CreatingBaremeFile\r\nM.TXT");
 }
