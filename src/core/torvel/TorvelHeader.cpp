@@ -38,7 +38,18 @@ TorvelLayout DetermineTorvelLayout(const std::vector<std::string>& lines) {
     if (n == 0) return TorvelLayout::Short;
     const std::string* last = &lines[n - 1];
     if (last->size() < 2 && n >= 2) last = &lines[n - 2];
-    return SplitAtDelimiters(*last, "\t").size() <= 16 ? TorvelLayout::Short : TorvelLayout::Long;
+    // Counted rather than split: the line may be anything.
+    size_t pieces = 0;
+    bool inPiece = false;
+    for (char c : *last) {
+        if (c == '\t') {
+            inPiece = false;
+        } else if (!inPiece) {
+            inPiece = true;
+            ++pieces;
+        }
+    }
+    return pieces <= 16 ? TorvelLayout::Short : TorvelLayout::Long;
 }
 
 void ParseTorvelHeaderLine(std::string_view rawLine, std::vector<std::pair<std::string, std::string>>& fields) {

@@ -51,6 +51,7 @@ const std::vector<PointKind>& MethodPoints(int code) {
 }
 
 constexpr int kMinimumRowPieces = 14;
+constexpr size_t kMaxRowLength = 64 * 1024;
 constexpr int32_t kEndOffsetThousandths = 20; // "surface" and "bottom" points, from either end
 
 // Columns of a data row; -1 where the layout has none.
@@ -110,8 +111,9 @@ bool TorvelReader::LoadTorvelFile(const std::string& path) {
         Message("Error", Translate("NotAValidDischargeMeasurement", "Not a valid discharge measurement"));
         return false;
     }
+    const bool ok = LoadTorvelLines(file.lines, path, file.utf8);
     byteOrderMark_ = file.byteOrderMark;
-    return LoadTorvelLines(file.lines, path, file.utf8);
+    return ok;
 }
 
 bool TorvelReader::LoadTorvelLines(const std::vector<std::string>& lines, const std::string& path,
@@ -121,6 +123,7 @@ bool TorvelReader::LoadTorvelLines(const std::vector<std::string>& lines, const 
     fileName_ = path;
     if (!cd_ || !result_ || !pm_) return false;
     fileUtf8_ = fileIsUtf8;
+    byteOrderMark_ = false;
     const std::string notEnough = Translate("NotEnoughDataInTorvelFile", "Not enough data in Torvel file");
     if (lines.size() <= 25) {
         Message("Error", notEnough);
@@ -247,8 +250,13 @@ int TorvelReader::ConvertTorvelRows(const std::vector<std::string>& rows) {
     const double df = units_.discharge.factor;
     const double headerDay = std::floor(headerDateTime_);
 
-    std::vector<std::vector<std::string>> split(rows.size());
-    for (size_t i = 0; i < rows.size(); ++i) SplitAtDelimiters(rows[i], "\t", split[i]);
+    // A row is a few hundred characters; a longer one is refused before it is split, so that a
+    // hostile file cannot make millions of pieces. Rows are split as they are reached (this one and
+    // the next, whose position is the right neighbour).
+    for (const auto& row : rows)
+        if (row.size() > kMaxRowLength) return -1;
+    std::vector<std::string> p, next;
+    if (!rows.empty()) SplitAtDelimiters(rows[0], "\t", next);
 
     double previousPosition = cd.config.edge1Position;
     bool lastRowHadTime = false;
@@ -258,7 +266,9 @@ int TorvelReader::ConvertTorvelRows(const std::vector<std::string>& rows) {
 
     for (size_t i = 0; i < rows.size(); ++i) {
         rows_.push_back(rows[i]);
-        const auto& p = split[i];
+        p.swap(next);
+        next.clear();
+        if (i + 1 < rows.size()) SplitAtDelimiters(rows[i + 1], "\t", next);
         if (p.size() < static_cast<size_t>(kMinimumRowPieces)) return -1;
         const RowColumns c = ColumnsFor(layout_, p.size());
 
@@ -301,7 +311,6 @@ int TorvelReader::ConvertTorvelRows(const std::vector<std::string>& rows) {
         }
 
         if (i + 1 < rows.size()) {
-            const auto& next = split[i + 1];
             v.rightNeighbour = static_cast<float>(Cell(next, ColumnsFor(layout_, next.size()).distance) * lf);
         } else {
             v.rightNeighbour = cd.config.edge2Position;

@@ -307,6 +307,10 @@ TEST(TorvelReader, BadFilesGiveTheirMessage) {
     for (size_t i = 3; i < 12; ++i) fewFields[i] = "";
     std::vector<std::string> shortRow = lines;
     shortRow.back() = "1\t2\t3";
+    std::vector<std::string> hugeRow = lines;
+    std::string pieces;
+    for (int i = 0; i < 500000; ++i) pieces += "1\t";
+    hugeRow.back() = pieces;
 
     struct Case {
         const char* what;
@@ -318,6 +322,7 @@ TEST(TorvelReader, BadFilesGiveTheirMessage) {
         {"fewer than 24 fields", fm::test::JoinLines(fewFields), kNotEnough},
         {"no data rows", fm::test::JoinLines(noRows), kNotValid},
         {"short last row", fm::test::JoinLines(shortRow), kNotValid},
+        {"a megabyte row of pieces", fm::test::JoinLines(hugeRow), kNotValid},
     };
     for (const auto& c : cases) {
         TorvelFixture f;
