@@ -440,3 +440,28 @@ TEST(TorvelReader, SummaryOfTheWindow) {
     EXPECT_EQ(texts[9], "13.50");
     EXPECT_EQ(texts[12], "Brevik Creek");
 }
+
+TEST(TorvelReader, MissingColumnsZeroAreaAndTrailingBlankLines) {
+    TorvelFixture f;
+    torvelgen::Options o;
+    o.longLayout = true;
+    o.methods = {6};
+    auto lines = fm::test::LinesOf(torvelgen::Generate(o).text);
+    size_t row = FirstRowLine(lines) + 1;
+    auto cells = fm::test::Cells(lines[row]);
+    cells.resize(20); // a long-layout row cut after the 0.5 depth column
+    lines[row] = fm::test::JoinCells(cells);
+    for (auto& l : lines)
+        if (l.rfind("Area: ", 0) == 0) l = "Area: 0 m^2";
+    std::string text = fm::test::JoinLines(lines) + "\r\n  \r\n\t\r\n";
+    ASSERT_TRUE(f.loadText(text));
+    EXPECT_EQ(f.pm.result.meanVelocity, 0.0f); // no area: no mean velocity, not infinity
+    EXPECT_EQ(f.reader.Rows().size(), 14u);    // blank lines at the end are no stations
+    const auto& pv = f.pm.verticals[1];
+    ASSERT_EQ(pv.pointCount, 6);
+    EXPECT_NE(pv.points[0].vx, 0);        // surface, column 10: still in the row
+    EXPECT_NE(pv.points[3].pointDepth, 0); // 0.6, columns 18 and 19: the last ones in the row
+    EXPECT_EQ(pv.points[4].vx, 0);        // 0.8, column 24: missing, reads 0
+    EXPECT_EQ(pv.points[5].pointDepth, 0); // bottom depth, column 29: missing
+    EXPECT_EQ(pv.meanVelocity, 0.0f);     // column 30: missing
+}
