@@ -20,7 +20,8 @@ AxisRange CrossSectionBottomAxis(float e1, float e2, float lengthFactor) {
     if (width == 0) return AxisRange{};
     const double m = 0.01 * width;
     const double low = e1 - m, high = e2 + m;
-    double increment = truncSat<int64_t>(std::fabs(high - low)) * 0.1;
+    // About ten steps over the axis as it is shown (display units).
+    double increment = truncSat<int64_t>(std::fabs(high - low) * lengthFactor) * 0.1;
     if (increment < 0.1) increment = 0.1;
     return AxisRange::Fixed(low * lengthFactor, high * lengthFactor, increment);
 }

@@ -37,8 +37,8 @@ struct CrossSectionCharts {
 };
 
 // Bottom axis of the three charts from the edges e1, e2 (stored units) and the length factor:
-// from (e1 - m) x L to (e2 + m) x L with m = 1 % of the width, increment trunc(|span|) x 0.1 but at
-// least 0.1; automatic when the width is 0.
+// from (e1 - m) x L to (e2 + m) x L with m = 1 % of the width, increment trunc(|span| x L) x 0.1
+// but at least 0.1; automatic when the width is 0.
 AxisRange CrossSectionBottomAxis(float e1, float e2, float lengthFactor);
 
 struct ShareOfDischarge {
