@@ -1,0 +1,297 @@
+#include "app/ExportConfirmDialog.h"
+
+#include <QFont>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "app/AppText.h"
+#include "core/lang/TLang.h"
+#include "support/IniFile.h"
+#include "support/UserInterface.h"
+
+namespace fm::app {
+
+namespace {
+
+// The process works with '.' as its decimal separator whatever the system locale says.
+constexpr char kDecimalSeparator = '.';
+
+QRadioButton* Radio(const char* name, const char* caption, QWidget* parent) {
+    auto* r = new QRadioButton(QString::fromLatin1(caption), parent);
+    r->setObjectName(QString::fromLatin1(name));
+    return r;
+}
+
+QGroupBox* PairGroup(const char* caption, QRadioButton* a, QRadioButton* b, QWidget* parent) {
+    auto* g = new QGroupBox(QString::fromLatin1(caption), parent);
+    a->setParent(g);
+    b->setParent(g);
+    auto* l = new QVBoxLayout(g);
+    l->addWidget(a);
+    l->addWidget(b);
+    return g;
+}
+
+// Both buttons of a pair are stored separately, so both may be off: set them with the pair's
+// exclusivity lifted for a moment.
+void SetPair(QRadioButton* a, bool va, QRadioButton* b, bool vb) {
+    a->setAutoExclusive(false);
+    b->setAutoExclusive(false);
+    a->setChecked(va);
+    b->setChecked(vb);
+    a->setAutoExclusive(true);
+    b->setAutoExclusive(true);
+}
+
+QLineEdit* Edit(const char* name, QWidget* parent) {
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(QString::fromLatin1(name));
+    return e;
+}
+
+} // namespace
+
+void NumericEdit::keyPressEvent(QKeyEvent* event) {
+    const QString t = event->text();
+    if (t.size() != 1 || event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete ||
+        t.at(0).unicode() < 0x20 || (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        QLineEdit::keyPressEvent(event); // editing and navigation keys
+        return;
+    }
+    const char typed = t.at(0).unicode() < 0x80 ? static_cast<char>(t.at(0).unicode()) : '\0';
+    const char k = typed ? FilterNumericKey(text().toStdString(), typed, kDecimalSeparator) : '\0';
+    if (k == '\0') {
+        event->accept();
+        return;
+    }
+    insert(QString(QChar(k)));
+}
+
+ExportConfirmDialog::ExportConfirmDialog(ExportOptions& options, IniFile& programSettings, UserInterface& ui,
+                                         QWidget* parent)
+    : QDialog(parent), options_(options), program_(programSettings), ui_(ui) {
+    setObjectName(QStringLiteral("FormExportConfirm"));
+    setWindowTitle(QStringLiteral("Convert a file"));
+    setModal(true);
+
+    MemoMessage = new QPlainTextEdit(this);
+    MemoMessage->setObjectName(QStringLiteral("MemoMessage"));
+    MemoMessage->setReadOnly(true);
+    MemoMessage->setFixedHeight(52);
+    MemoMessage->setLineWrapMode(QPlainTextEdit::NoWrap);
+
+    // XML options
+    pnlXMLOutputOptions = new QWidget(this);
+    pnlXMLOutputOptions->setObjectName(QStringLiteral("pnlXMLOutputOptions"));
+    rbMetric = Radio("rbMetric", "Metric, all in Meters", pnlXMLOutputOptions);
+    rbMetric_CM = Radio("rbMetric_CM", "Metric, Stage in centimeters", pnlXMLOutputOptions);
+    rbPoint = Radio("rbPoint", "Use Decimal Point", pnlXMLOutputOptions);
+    rbComma = Radio("rbComma", "Use Decimal Comma", pnlXMLOutputOptions);
+    rbDepthReferenceBottom = Radio("rbDepthReferenceBottom", "Bottom", pnlXMLOutputOptions);
+    rbDepthReferenceSurface = Radio("rbDepthReferenceSurface", "Surface", pnlXMLOutputOptions);
+    rbBiberversion5x = Radio("rbBiberversion5x", "Biberversion 5.x", pnlXMLOutputOptions);
+    rbBiberversion7x = Radio("rbBiberversion7x", "Biberversion 7.x", pnlXMLOutputOptions);
+    auto* stationGroup = new QGroupBox(QStringLiteral("Station "), pnlXMLOutputOptions);
+    edStationNr = Edit("edStationNr", stationGroup);
+    auto* sl = new QHBoxLayout(stationGroup);
+    sl->addWidget(new QLabel(QStringLiteral("Station Nr."), stationGroup));
+    sl->addWidget(edStationNr);
+    auto* xl = new QGridLayout(pnlXMLOutputOptions);
+    xl->setContentsMargins(0, 0, 0, 0);
+    xl->addWidget(PairGroup("Metric ", rbMetric, rbMetric_CM, pnlXMLOutputOptions), 0, 0);
+    xl->addWidget(PairGroup("Decimals ", rbPoint, rbComma, pnlXMLOutputOptions), 0, 1);
+    xl->addWidget(PairGroup("Depth Reference", rbDepthReferenceBottom, rbDepthReferenceSurface, pnlXMLOutputOptions), 1, 0);
+    xl->addWidget(stationGroup, 1, 1);
+    xl->addWidget(PairGroup("XML Export Parameter", rbBiberversion5x, rbBiberversion7x, pnlXMLOutputOptions), 2, 0);
+
+    // BAREME options
+    pnlBaremeOptions = new QWidget(this);
+    pnlBaremeOptions->setObjectName(QStringLiteral("pnlBaremeOptions"));
+    auto* user = new QGroupBox(QStringLiteral("User Settings "), pnlBaremeOptions);
+    edStationIdentification = Edit("edStationIdentification", user);
+    edMeasurementNr = Edit("edMeasurementNr", user);
+    edWaterLevel = new NumericEdit(user);
+    edWaterLevel->setObjectName(QStringLiteral("edWaterLevel"));
+    rbMeters = Radio("rbMeters", "Meters", user);
+    rbCentimeters = Radio("rbCentimeters", "Centimetres", user);
+    auto* ul = new QGridLayout(user);
+    ul->addWidget(new QLabel(QStringLiteral("Station Identification"), user), 0, 0);
+    ul->addWidget(edStationIdentification, 0, 1, 1, 2);
+    ul->addWidget(new QLabel(QStringLiteral("Measurement Number"), user), 1, 0);
+    ul->addWidget(edMeasurementNr, 1, 1, 1, 2);
+    ul->addWidget(new QLabel(QStringLiteral("Water Level"), user), 2, 0);
+    ul->addWidget(edWaterLevel, 2, 1);
+    ul->addWidget(new QLabel(QStringLiteral("cm"), user), 2, 2);
+    ul->addWidget(PairGroup("Units", rbMeters, rbCentimeters, user), 3, 0, 1, 3);
+    auto* notesGroup = new QGroupBox(QStringLiteral("Notes"), pnlBaremeOptions);
+    memoNotes = new QPlainTextEdit(notesGroup);
+    memoNotes->setObjectName(QStringLiteral("memoNotes"));
+    memoNotes->setReadOnly(true);
+    (new QVBoxLayout(notesGroup))->addWidget(memoNotes);
+    auto* levels = new QGroupBox(QStringLiteral("Waterlevels"), pnlBaremeOptions);
+    lblStartValue = new QLabel(levels);
+    lblStartValue->setObjectName(QStringLiteral("lblStartValue"));
+    lblEndValue = new QLabel(levels);
+    lblEndValue->setObjectName(QStringLiteral("lblEndValue"));
+    auto* ll = new QGridLayout(levels);
+    ll->addWidget(new QLabel(QStringLiteral("Start:"), levels), 0, 0);
+    ll->addWidget(lblStartValue, 0, 1);
+    ll->addWidget(new QLabel(QStringLiteral("End:"), levels), 1, 0);
+    ll->addWidget(lblEndValue, 1, 1);
+    auto* hint = new QLabel(QStringLiteral("Required values which are not available in the data. Please check and "
+                                           "enter these values here. Notes on the right shown for reference only."),
+                            pnlBaremeOptions);
+    hint->setObjectName(QStringLiteral("lblBaremeHint"));
+    hint->setWordWrap(true);
+    hint->setAlignment(Qt::AlignHCenter);
+    QFont italic = hint->font();
+    italic.setItalic(true);
+    hint->setFont(italic);
+    auto* bl = new QGridLayout(pnlBaremeOptions);
+    bl->setContentsMargins(0, 0, 0, 0);
+    bl->addWidget(user, 0, 0);
+    bl->addWidget(notesGroup, 0, 1, 2, 1);
+    bl->addWidget(levels, 1, 0);
+    bl->addWidget(hint, 2, 0, 1, 2);
+
+    // Depth file options
+    pnlDepthOutputOptions = new QWidget(this);
+    pnlDepthOutputOptions->setObjectName(QStringLiteral("pnlDepthOutputOptions"));
+    auto* depthGroup = new QGroupBox(QStringLiteral("Depth Values"), pnlDepthOutputOptions);
+    rbDepthPositive = Radio("rbDepthPositive", "Positive", depthGroup);
+    rbDepthNegative = Radio("rbDepthNegative", "Negative", depthGroup);
+    edDepthOffset = new NumericEdit(depthGroup);
+    edDepthOffset->setObjectName(QStringLiteral("edDepthOffset"));
+    auto* dl = new QGridLayout(depthGroup);
+    dl->addWidget(rbDepthPositive, 0, 0);
+    dl->addWidget(rbDepthNegative, 1, 0);
+    dl->addWidget(new QLabel(QStringLiteral("Offset"), depthGroup), 0, 1);
+    dl->addWidget(edDepthOffset, 0, 2);
+    dl->addWidget(new QLabel(QStringLiteral("m"), depthGroup), 0, 3);
+    auto* pl = new QVBoxLayout(pnlDepthOutputOptions);
+    pl->setContentsMargins(0, 0, 0, 0);
+    pl->addWidget(depthGroup);
+
+    btnOK = new QPushButton(QStringLiteral("OK"), this);
+    btnOK->setObjectName(QStringLiteral("btnOK"));
+    btnOK->setDefault(true);
+    btnCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(btnOK);
+    buttons->addWidget(btnCancel);
+
+    auto* v = new QVBoxLayout(this);
+    v->addWidget(MemoMessage);
+    v->addWidget(pnlXMLOutputOptions);
+    v->addWidget(pnlBaremeOptions);
+    v->addWidget(pnlDepthOutputOptions);
+    v->addLayout(buttons);
+    v->setSizeConstraint(QLayout::SetFixedSize); // the height follows the visible panels
+
+    connect(btnOK, &QPushButton::clicked, this, &ExportConfirmDialog::OkPressed);
+    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    options_.LoadProgramSettings(program_);
+    ControlsFromOptions();
+    pnlXMLOutputOptions->hide();
+    pnlBaremeOptions->hide();
+    pnlDepthOutputOptions->hide();
+}
+
+void ExportConfirmDialog::ControlsFromOptions() {
+    const ExportOptions& o = options_;
+    SetPair(rbPoint, o.useDecimalPoint, rbComma, o.useDecimalComma);
+    SetPair(rbBiberversion5x, o.biber5, rbBiberversion7x, o.biber7);
+    SetPair(rbMetric_CM, o.metricCm, rbMetric, o.metric);
+    SetPair(rbDepthReferenceBottom, o.depthReferenceBottom, rbDepthReferenceSurface, o.depthReferenceSurface);
+    SetPair(rbDepthPositive, o.depthPositive, rbDepthNegative, o.depthNegative);
+    edDepthOffset->setText(fromCp1252(o.depthOffset));
+    edStationNr->setText(fromCp1252(o.stationNr));
+    edStationIdentification->setText(fromCp1252(o.baremeStationId));
+    edMeasurementNr->setText(fromCp1252(o.baremeMeasurementNr));
+    edWaterLevel->setText(fromCp1252(o.baremeWaterLevel));
+    SetPair(rbCentimeters, o.baremeCentimeters, rbMeters, o.baremeMeters);
+    lblStartValue->setText(fromCp1252(o.baremeStartLabel));
+    lblEndValue->setText(fromCp1252(o.baremeEndLabel));
+}
+
+void ExportConfirmDialog::OptionsFromControls() {
+    ExportOptions& o = options_;
+    o.useDecimalPoint = rbPoint->isChecked();
+    o.useDecimalComma = rbComma->isChecked();
+    o.biber5 = rbBiberversion5x->isChecked();
+    o.biber7 = rbBiberversion7x->isChecked();
+    o.metricCm = rbMetric_CM->isChecked();
+    o.metric = rbMetric->isChecked();
+    o.depthReferenceBottom = rbDepthReferenceBottom->isChecked();
+    o.depthReferenceSurface = rbDepthReferenceSurface->isChecked();
+    o.depthPositive = rbDepthPositive->isChecked();
+    o.depthNegative = rbDepthNegative->isChecked();
+    o.depthOffset = toCp1252(edDepthOffset->text());
+    o.stationNr = toCp1252(edStationNr->text());
+    o.baremeStationId = toCp1252(edStationIdentification->text());
+    o.baremeMeasurementNr = toCp1252(edMeasurementNr->text());
+    o.baremeWaterLevel = toCp1252(edWaterLevel->text());
+    o.baremeCentimeters = rbCentimeters->isChecked();
+    o.baremeMeters = rbMeters->isChecked();
+}
+
+bool ExportConfirmDialog::Run(const Request& request) {
+    request_ = request;
+    static const std::string noStation;
+    options_.Show(request.kind, request.mainStationNr ? *request.mainStationNr : noStation, request.measurement);
+    ControlsFromOptions();
+    setWindowTitle(request.caption);
+    MemoMessage->setPlainText(request.message + QChar('\n') + request.path);
+    pnlDepthOutputOptions->setVisible(request.kind == ExportKind::Depth);
+    pnlXMLOutputOptions->setVisible(request.kind == ExportKind::Xml);
+    const bool bareme = request.kind == ExportKind::Bareme;
+    pnlBaremeOptions->setVisible(bareme);
+    if (bareme) {
+        memoNotes->setPlainText(request.notes);
+        edStationIdentification->setFocus();
+    } else {
+        btnOK->setFocus();
+    }
+    return exec() == QDialog::Accepted;
+}
+
+void ExportConfirmDialog::OkPressed() {
+    if (request_.kind == ExportKind::Bareme) {
+        OptionsFromControls();
+        if (auto missing = options_.CheckBaremeOk()) {
+            const std::string field = missing->field;
+            ui_.message(MessageKind::Error, "Error",
+                        cp1252ToUtf8(lang().Translate(missing->messageKey, missing->messageDefault)));
+            QLineEdit* target = field == "StationIdentification" ? edStationIdentification
+                                : field == "MeasurementNr"       ? edMeasurementNr
+                                                                 : static_cast<QLineEdit*>(edWaterLevel);
+            target->setFocus();
+            return;
+        }
+    }
+    accept();
+}
+
+void ExportConfirmDialog::done(int result) {
+    // Closing stores the options whichever way the dialog closes.
+    if (options_.kind != ExportKind::None) {
+        OptionsFromControls();
+        std::string scratch;
+        std::string& station = request_.mainStationNr ? *request_.mainStationNr : scratch;
+        if (!options_.Close(program_, request_.measurement, station))
+            ui_.message(MessageKind::Error, "Error", program_.lastError());
+    }
+    QDialog::done(result);
+}
+
+} // namespace fm::app

@@ -1,0 +1,116 @@
+#include "app/QtUserInterface.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <cstdio>
+#include <exception>
+
+#include "app/AppText.h"
+
+namespace fm::app {
+
+namespace {
+
+QMessageBox::Icon IconOf(MessageKind kind) {
+    switch (kind) {
+    case MessageKind::Information: return QMessageBox::Information;
+    case MessageKind::Warning: return QMessageBox::Warning;
+    case MessageKind::Error: return QMessageBox::Critical;
+    case MessageKind::Question: return QMessageBox::Question;
+    }
+    return QMessageBox::NoIcon;
+}
+
+QMessageBox::StandardButton ButtonOf(Answer a) {
+    switch (a) {
+    case Answer::Ok: return QMessageBox::Ok;
+    case Answer::Cancel: return QMessageBox::Cancel;
+    case Answer::Yes: return QMessageBox::Yes;
+    case Answer::No: return QMessageBox::No;
+    case Answer::Abort: return QMessageBox::Abort;
+    case Answer::Retry: return QMessageBox::Retry;
+    case Answer::Ignore: return QMessageBox::Ignore;
+    case Answer::None: break;
+    }
+    return QMessageBox::NoButton;
+}
+
+Answer AnswerOf(int button) {
+    switch (button) {
+    case QMessageBox::Ok: return Answer::Ok;
+    case QMessageBox::Cancel: return Answer::Cancel;
+    case QMessageBox::Yes: return Answer::Yes;
+    case QMessageBox::No: return Answer::No;
+    case QMessageBox::Abort: return Answer::Abort;
+    case QMessageBox::Retry: return Answer::Retry;
+    case QMessageBox::Ignore: return Answer::Ignore;
+    default: return Answer::None;
+    }
+}
+
+QWidget* BoxParent(QWidget* parent) {
+    if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+    return parent;
+}
+
+} // namespace
+
+QString DefaultTitle(MessageKind kind) {
+    switch (kind) {
+    case MessageKind::Information: return QStringLiteral("Information");
+    case MessageKind::Warning: return QStringLiteral("Warning");
+    case MessageKind::Error: return QStringLiteral("Error");
+    case MessageKind::Question: return QStringLiteral("Confirm");
+    }
+    return {};
+}
+
+void QtUserInterface::message(MessageKind kind, const std::string& title, const std::string& text) {
+    const QString t = title.empty() ? DefaultTitle(kind) : fromUtf8(title);
+    const QString body = withPlainLineEnds(fromUtf8(text));
+    history_.push_back(t + QStringLiteral(": ") + body);
+    if (unattended_) {
+        std::fprintf(stderr, "flowmere: %s: %s\n", t.toUtf8().constData(), body.toUtf8().constData());
+        return;
+    }
+    QMessageBox box(IconOf(kind), t, body, QMessageBox::Ok, BoxParent(parent_));
+    box.exec();
+}
+
+Answer QtUserInterface::ask(MessageKind kind, const std::string& title, const std::string& text,
+                            const std::vector<Answer>& buttons) {
+    const QString t = title.empty() ? DefaultTitle(kind) : fromUtf8(title);
+    const QString body = withPlainLineEnds(fromUtf8(text));
+    history_.push_back(t + QStringLiteral(": ") + body);
+    if (unattended_) {
+        std::fprintf(stderr, "flowmere: %s: %s\n", t.toUtf8().constData(), body.toUtf8().constData());
+        return buttons.empty() ? Answer::Ok : buttons.front();
+    }
+    QMessageBox box(IconOf(kind), t, body, QMessageBox::NoButton, BoxParent(parent_));
+    for (Answer a : buttons)
+        if (QMessageBox::StandardButton b = ButtonOf(a); b != QMessageBox::NoButton) box.addButton(b);
+    if (buttons.empty()) box.addButton(QMessageBox::Ok);
+    if (!buttons.empty()) box.setDefaultButton(ButtonOf(buttons.front()));
+    const int r = box.exec();
+    const Answer a = AnswerOf(r);
+    // Closing the box with Escape or the title bar's close answers the last button (No/Cancel).
+    if (a == Answer::None) return buttons.empty() ? Answer::Ok : buttons.back();
+    return a;
+}
+
+void ShowExceptionBox(QWidget* parent, const QString& text) {
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Error"), text, QMessageBox::Ok, BoxParent(parent));
+    box.exec();
+}
+
+void RunGuarded(QWidget* parent, const std::function<void()>& fn) {
+    try {
+        fn();
+    } catch (const std::exception& e) {
+        ShowExceptionBox(parent, QString::fromUtf8(e.what()));
+    } catch (...) {
+        ShowExceptionBox(parent, QStringLiteral("Unknown error"));
+    }
+}
+
+} // namespace fm::app

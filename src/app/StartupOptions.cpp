@@ -1,0 +1,58 @@
+#include "app/StartupOptions.h"
+
+#include "support/Text.h"
+
+namespace fm::app {
+
+const char* const StartupUsage =
+    "Usage: flowmere [-CSxxx | -X] [FILE] [--settings INI] [--screenshot PNG [--page TITLE]]\n"
+    "\n"
+    "Flowmere shows, checks and exports river-discharge measurements (Tarvo .cfg, ZOX .ZOX/.QQC,\n"
+    "Torvel .TSV).\n"
+    "\n"
+    "  -CSxxx            (first argument) fixed Tarvo cell size: xxx x 0.01 m, e.g. -CS050\n"
+    "  -X                (first argument) show the time-correction field of the edit dialog\n"
+    "  FILE              open this measurement at start\n"
+    "  --settings INI    use this program settings file instead of Flowmere.INI\n"
+    "  --screenshot PNG  save a picture of the window once the measurement is shown, then quit\n"
+    "                    (messages go to stderr; a tool for documentation and tests)\n"
+    "  --page TITLE      main page to show in the screenshot, e.g. \"Summary\"\n"
+    "  --help, --version\n";
+
+StartupOptions ParseStartupOptions(const std::vector<std::string>& args) {
+    StartupOptions o;
+    o.arguments = args;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& slot) {
+            if (i + 1 >= args.size()) {
+                o.error = a + " needs a value";
+                return;
+            }
+            slot = args[++i];
+        };
+        if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--version") {
+            o.version = true;
+        } else if (a == "--settings") {
+            value(o.settingsPath);
+        } else if (a == "--screenshot") {
+            value(o.screenshotPath);
+        } else if (a == "--page") {
+            value(o.page);
+        } else if (i == 0 && (toUpperAscii(a).find("-CS") != std::string::npos || toUpperAscii(a) == "-X")) {
+            // The first argument's options: the Workspace applies them.
+        } else if (!a.empty() && a[0] == '-') {
+            o.error = "unknown option " + a;
+        } else if (o.measurementFile.empty()) {
+            o.measurementFile = a;
+        } else {
+            o.error = "only one measurement file can be opened: " + a;
+        }
+        if (!o.error.empty()) break;
+    }
+    return o;
+}
+
+} // namespace fm::app

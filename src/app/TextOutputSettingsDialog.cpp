@@ -1,0 +1,103 @@
+#include "app/TextOutputSettingsDialog.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "core/settings/SettingsKeys.h"
+#include "support/IniFile.h"
+
+namespace fm::app {
+
+namespace {
+
+QCheckBox* Check(const char* name, const char* caption, QWidget* parent) {
+    auto* c = new QCheckBox(QString::fromLatin1(caption), parent);
+    c->setObjectName(QString::fromLatin1(name));
+    return c;
+}
+
+} // namespace
+
+TextOutputSettingsDialog::TextOutputSettingsDialog(IniFile& programSettings, QWidget* parent)
+    : QDialog(parent), settings_(programSettings) {
+    setObjectName(QStringLiteral("FormTextOutputSettings"));
+    setWindowTitle(QStringLiteral("Textfile output options"));
+    setModal(true);
+
+    auto* output = new QGroupBox(QStringLiteral("Output to file "), this);
+    edFileName = new QLineEdit(output);
+    edFileName->setObjectName(QStringLiteral("edFileName"));
+    edFileName->setMinimumWidth(360);
+    (new QVBoxLayout(output))->addWidget(edFileName);
+
+    auto* options = new QGroupBox(QStringLiteral("Options"), this);
+    cbSummary = Check("cbSummary", "Summary", options);
+    cbDetails = Check("cbDetails", "Details for each profile", options);
+    cbStandardDeviations = Check("cbStandardDeviations", "Mean Velocity and Standard Deviations per depth", options);
+    cbInvalidCells = Check("cbInvalidCells", "Show invalid cells", options);
+    cbProfilesToSeparateFiles = Check("cbProfilesToSeparateFiles", "Each profile to a separate file", options);
+    cbDepthPerCell = Check("cbDepthPerCell", "Show Depth per cell", options);
+    btnOK = new QPushButton(QStringLiteral("OK"), options);
+    btnOK->setObjectName(QStringLiteral("btnOK"));
+    btnOK->setDefault(true);
+    btnCancel = new QPushButton(QStringLiteral("Cancel"), options);
+    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    auto* ol = new QVBoxLayout(options);
+    for (QCheckBox* c : {cbSummary, cbDetails, cbStandardDeviations, cbInvalidCells, cbProfilesToSeparateFiles,
+                         cbDepthPerCell})
+        ol->addWidget(c);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(btnOK);
+    buttons->addWidget(btnCancel);
+    ol->addLayout(buttons);
+
+    auto* v = new QVBoxLayout(this);
+    v->addWidget(output);
+    v->addWidget(options);
+
+    connect(btnOK, &QPushButton::clicked, this, &TextOutputSettingsDialog::OkPressed);
+    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    flags_.summary = settings::read(settings_, settings::Summary);
+    flags_.details = settings::read(settings_, settings::Details);
+    flags_.standardDeviations = settings::read(settings_, settings::StandardDeviations);
+    flags_.invalidCells = settings::read(settings_, settings::InvalidCells);
+    flags_.profilesToSeparateFiles = settings::read(settings_, settings::ProfilesToSeparateFiles);
+    flags_.depthPerCell = settings::read(settings_, settings::DepthPerCell);
+}
+
+QString TextOutputSettingsDialog::path() const { return edFileName->text(); }
+
+bool TextOutputSettingsDialog::Run(const QString& path) {
+    edFileName->setText(path);
+    cbSummary->setChecked(flags_.summary);
+    cbDetails->setChecked(flags_.details);
+    cbStandardDeviations->setChecked(flags_.standardDeviations);
+    cbInvalidCells->setChecked(flags_.invalidCells);
+    cbProfilesToSeparateFiles->setChecked(flags_.profilesToSeparateFiles);
+    cbDepthPerCell->setChecked(flags_.depthPerCell);
+    return exec() == QDialog::Accepted;
+}
+
+void TextOutputSettingsDialog::OkPressed() {
+    flags_.summary = cbSummary->isChecked();
+    flags_.details = cbDetails->isChecked();
+    flags_.standardDeviations = cbStandardDeviations->isChecked();
+    flags_.invalidCells = cbInvalidCells->isChecked();
+    flags_.profilesToSeparateFiles = cbProfilesToSeparateFiles->isChecked();
+    flags_.depthPerCell = cbDepthPerCell->isChecked();
+    settings::write(settings_, settings::Summary, flags_.summary);
+    settings::write(settings_, settings::Details, flags_.details);
+    settings::write(settings_, settings::StandardDeviations, flags_.standardDeviations);
+    settings::write(settings_, settings::InvalidCells, flags_.invalidCells);
+    settings::write(settings_, settings::ProfilesToSeparateFiles, flags_.profilesToSeparateFiles);
+    settings::write(settings_, settings::DepthPerCell, flags_.depthPerCell);
+    accept();
+}
+
+} // namespace fm::app

@@ -1,0 +1,60 @@
+#include "app/TextViewWindow.h"
+
+#include <QFile>
+#include <QFontDatabase>
+#include <QHBoxLayout>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStringDecoder>
+#include <QVBoxLayout>
+
+#include "app/AppText.h"
+
+namespace fm::app {
+
+QString DecodeFileText(const QByteArray& bytes) {
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8.decode(bytes);
+    if (!utf8.hasError()) return text;
+    return fromCp1252(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+}
+
+TextViewWindow::TextViewWindow(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("FormTextView"));
+    setWindowTitle(QStringLiteral("View Text"));
+    setModal(false);
+    reText = new QPlainTextEdit(this);
+    reText->setObjectName(QStringLiteral("reText"));
+    reText->setReadOnly(true);
+    reText->setLineWrapMode(QPlainTextEdit::NoWrap);
+    reText->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    reText->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    reText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    btnOK = new QPushButton(QStringLiteral("OK"), this);
+    btnOK->setObjectName(QStringLiteral("btnOK"));
+    connect(btnOK, &QPushButton::clicked, this, &QDialog::close);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(btnOK);
+    auto* v = new QVBoxLayout(this);
+    v->addWidget(reText);
+    v->addLayout(buttons);
+    resize(760, 520);
+}
+
+bool TextViewWindow::ShowFile(const QString& path, QString* error) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        if (error) *error = QStringLiteral("Cannot open file \"%1\". %2").arg(path, f.errorString());
+        return false;
+    }
+    const QByteArray bytes = f.readAll();
+    reText->clear();
+    setWindowTitle(path);
+    reText->setPlainText(withPlainLineEnds(DecodeFileText(bytes)));
+    show();
+    raise();
+    return true;
+}
+
+} // namespace fm::app

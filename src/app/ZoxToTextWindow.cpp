@@ -1,0 +1,120 @@
+#include "app/ZoxToTextWindow.h"
+
+#include <QCheckBox>
+#include <QFontDatabase>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QVBoxLayout>
+
+#include "app/AppText.h"
+#include "core/lang/TLang.h"
+#include "support/Paths.h"
+#include "support/UserInterface.h"
+
+namespace fm::app {
+
+ZoxToTextWindow::ZoxToTextWindow(UserInterface& ui, QWidget* parent) : QDialog(parent), ui_(ui) {
+    setObjectName(QStringLiteral("FormZOXToText"));
+    setWindowTitle(QStringLiteral("ZOX Data To Text"));
+    setModal(true);
+
+    auto* options = new QGroupBox(QStringLiteral("Options "), this);
+    cbHeader = new QCheckBox(QStringLiteral("Header"), options);
+    cbHeader->setObjectName(QStringLiteral("cbHeader"));
+    cbSummary = new QCheckBox(QStringLiteral("Summary"), options);
+    cbSummary->setObjectName(QStringLiteral("cbSummary"));
+    cbDetails = new QCheckBox(QStringLiteral("Details for each point"), options);
+    cbDetails->setObjectName(QStringLiteral("cbDetails"));
+    for (QCheckBox* c : {cbHeader, cbSummary, cbDetails}) c->setChecked(true);
+    btnRefresh = new QPushButton(QStringLiteral("Refresh"), options);
+    btnRefresh->setObjectName(QStringLiteral("btnRefresh"));
+    auto* ol = new QVBoxLayout(options);
+    ol->addWidget(cbHeader);
+    ol->addWidget(cbSummary);
+    ol->addWidget(cbDetails);
+    ol->addWidget(btnRefresh);
+    ol->addStretch(1);
+
+    auto* output = new QGroupBox(QStringLiteral("Output to file "), this);
+    edFileName = new QLineEdit(output);
+    edFileName->setObjectName(QStringLiteral("edFileName"));
+    btnSave = new QPushButton(QStringLiteral("Save"), output);
+    btnSave->setObjectName(QStringLiteral("btnSave"));
+    auto* fl = new QHBoxLayout(output);
+    fl->addWidget(edFileName, 1);
+    fl->addWidget(btnSave);
+
+    MemoText = new QPlainTextEdit(this);
+    MemoText->setObjectName(QStringLiteral("MemoText"));
+    MemoText->setReadOnly(true);
+    MemoText->setLineWrapMode(QPlainTextEdit::NoWrap);
+    MemoText->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+
+    StatusBar = new QStatusBar(this);
+    StatusBar->setObjectName(QStringLiteral("StatusBar"));
+    StatusBar->setSizeGripEnabled(false);
+
+    auto* left = new QVBoxLayout;
+    left->addWidget(output);
+    left->addWidget(MemoText, 1);
+    auto* top = new QHBoxLayout;
+    top->addLayout(left, 1);
+    top->addWidget(options, 0);
+    auto* v = new QVBoxLayout(this);
+    v->addLayout(top, 1);
+    v->addWidget(StatusBar);
+    resize(820, 560);
+
+    connect(btnSave, &QPushButton::clicked, this, [this] { Save(); });
+    connect(btnRefresh, &QPushButton::clicked, this, [this] {
+        if (reloadZox && !zoxPath_.isEmpty()) reloadZox(zoxPath_);
+    });
+}
+
+ZoxDataTextOptions ZoxToTextWindow::checkedOptions() const {
+    ZoxDataTextOptions o;
+    o.header = cbHeader->isChecked();
+    o.summary = cbSummary->isChecked();
+    o.details = cbDetails->isChecked();
+    return o;
+}
+
+void ZoxToTextWindow::Rebuild(const QString& zoxPath) {
+    zoxPath_ = zoxPath;
+    edFileName->setText(fromPath(ChangeFileExt(toPath(zoxPath), ".TXT")));
+    StatusBar->showMessage(zoxPath);
+    listing_ = buildListing ? buildListing(checkedOptions()) : std::string();
+    MemoText->setPlainText(withPlainLineEnds(fromCp1252(listing_)));
+}
+
+bool ZoxToTextWindow::Save() {
+    std::string error;
+    if (!SaveZoxDataText(toPath(edFileName->text()), listing_, &error)) {
+        ui_.message(MessageKind::Error, "Error", error);
+        return false;
+    }
+    saved_ = true;
+    return true;
+}
+
+void ZoxToTextWindow::showEvent(QShowEvent* event) {
+    saved_ = false;
+    QDialog::showEvent(event);
+}
+
+void ZoxToTextWindow::done(int result) {
+    if (!saved_) {
+        const Answer a = ui_.ask(MessageKind::Warning, "Warning",
+                                 cp1252ToUtf8(lang().Translate("DataNotSavedMessage", "This data was not saved. Save now ?")),
+                                 {Answer::Yes, Answer::No});
+        if (a == Answer::Yes) Save();
+    }
+    QDialog::done(result);
+}
+
+} // namespace fm::app
