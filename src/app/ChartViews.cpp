@@ -2,6 +2,7 @@
 
 #include <QChart>
 #include <QChartView>
+#include <QLineSeries>
 #include <QLinearGradient>
 #include <QPixmap>
 #include <QTabWidget>
@@ -23,6 +24,13 @@ QChartView* MakeChart(const char* name, const QString& leftTitle, const QString&
     y->setTitleText(leftTitle);
     chart->addAxis(x, Qt::AlignBottom);
     chart->addAxis(y, Qt::AlignLeft);
+    // Axes are drawn for the series attached to them: an empty line keeps the frame on show
+    // until the chart's data arrive.
+    auto* frame = new QLineSeries(chart);
+    frame->setObjectName(QStringLiteral("frame"));
+    chart->addSeries(frame);
+    frame->attachAxis(x);
+    frame->attachAxis(y);
     auto* view = new QChartView(chart, parent);
     view->setObjectName(QString::fromLatin1(name));
     view->setRenderHint(QPainter::Antialiasing);

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 
@@ -65,9 +66,17 @@ QString DefaultTitle(MessageKind kind) {
     return {};
 }
 
+bool QtUserInterface::Skipped(const QString& entry) {
+    auto it = std::find(skip_.begin(), skip_.end(), entry);
+    if (it == skip_.end()) return false;
+    skip_.erase(it);
+    return true;
+}
+
 void QtUserInterface::message(MessageKind kind, const std::string& title, const std::string& text) {
     const QString t = title.empty() ? DefaultTitle(kind) : fromUtf8(title);
     const QString body = withPlainLineEnds(fromUtf8(text));
+    if (Skipped(t + QStringLiteral(": ") + body)) return;
     history_.push_back(t + QStringLiteral(": ") + body);
     if (unattended_) {
         std::fprintf(stderr, "flowmere: %s: %s\n", t.toUtf8().constData(), body.toUtf8().constData());

@@ -25,13 +25,21 @@ public:
     void setUnattended(bool on) { unattended_ = on; }
     bool unattended() const { return unattended_; }
 
-    // Every box shown, for the status bar and for tests: "title: text".
+    // Every box shown, for tests: "title: text".
     const std::vector<QString>& history() const { return history_; }
+
+    // A second pass over a file the user has just looked at (the Torvel import after its window)
+    // would show the same messages again: each of these is skipped once until cleared.
+    void skipRepeats(std::vector<QString> entries) { skip_ = std::move(entries); }
+    void clearRepeats() { skip_.clear(); }
 
 private:
     QWidget* parent_;
     bool unattended_ = false;
     std::vector<QString> history_;
+    std::vector<QString> skip_;
+
+    bool Skipped(const QString& entry);
 };
 
 // The title a box of this kind gets when the caller names none.

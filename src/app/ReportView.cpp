@@ -1,6 +1,5 @@
 #include "app/ReportView.h"
 
-#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -53,28 +52,6 @@ void ShowReportDocument(QTextEdit& box, const ReportDocument& doc) {
         cursor.insertText(fromCp1252(p.text), chars);
     }
     box.moveCursor(QTextCursor::Start);
-}
-
-ReportDocument DocumentFromLines(const std::vector<std::string>& lines) {
-    ReportDocument doc;
-    for (const std::string& line : lines) doc.appendLine(line);
-    return doc;
-}
-
-void ShowLines(QTextEdit& box, const std::vector<std::string>& lines) {
-    QStringList all;
-    all.reserve(static_cast<qsizetype>(lines.size()));
-    for (const std::string& line : lines) all.append(fromCp1252(line));
-    box.setPlainText(all.join(QChar('\n')));
-    box.moveCursor(QTextCursor::Start);
-}
-
-std::vector<std::string> LinesOf(const QTextEdit& box) {
-    std::vector<std::string> lines;
-    const QTextDocument* d = box.document();
-    if (d->isEmpty()) return lines;
-    for (QTextBlock b = d->begin(); b.isValid(); b = b.next()) lines.push_back(toCp1252(b.text()));
-    return lines;
 }
 
 } // namespace fm::app

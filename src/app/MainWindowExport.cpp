@@ -1,0 +1,218 @@
+// The Export menu: the file exports with their options dialog and the text viewer, the page saves
+// and the chart pictures.
+#include <QBuffer>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QPixmap>
+
+#include "app/AppText.h"
+#include "app/ChartViews.h"
+#include "app/ExportConfirmDialog.h"
+#include "app/MainWindow.h"
+#include "app/QtUserInterface.h"
+#include "app/ReportView.h"
+#include "app/TextOutputSettingsDialog.h"
+#include "app/TextViewWindow.h"
+#include "app/ZoxToTextWindow.h"
+#include "core/export/BaremeExport.h"
+#include "core/export/BiberXml.h"
+#include "core/export/JauExport.h"
+#include "support/AtomicFile.h"
+#include "support/DateTime.h"
+#include "support/IniFile.h"
+#include "support/Numbers.h"
+#include "support/Paths.h"
+
+namespace fm::app {
+
+namespace {
+
+// The measurement's export path: the opened file's name with the export's extension, beside the
+// file (inside the measurement's folder for Tarvo).
+std::string ExportPath(const Workspace& ws, const char* extension) {
+    return DeriveExportFileName(ws.SelectedPath, extension, static_cast<int>(ws.measurementKind));
+}
+
+} // namespace
+
+QString MainWindow::ChooseSaveFile(const QString& title, const QString& filter, const QString& proposed) {
+    if (chooseSaveFile) return chooseSaveFile(title, filter, proposed);
+    const QString start = MeasurementFolder();
+    return QFileDialog::getSaveFileName(this, title, start.isEmpty() ? proposed : start + QChar('/') + proposed,
+                                        filter);
+}
+
+// Shows a written export file in the viewer; a file that cannot be read is reported.
+static void ShowExportFile(TextViewWindow* view, QtUserInterface& ui, const std::string& path) {
+    QString error;
+    if (!view->ShowFile(fromPath(path), &error)) ui.message(MessageKind::Error, "Error", toUtf8(error));
+}
+
+void MainWindow::ExportToTextfile() {
+    if (ws_.SelectedFileName.empty()) return;
+    if (ws_.measurementKind == MeasurementKind::Tarvo) {
+        if (!textOutputSettings_->Run(fromPath(ExportPath(ws_, ".TXT")))) return;
+        const std::string path = toPath(textOutputSettings_->path());
+        if (ws_.discharge.WriteTextOutput(ws_.VerticalsFilePath, path, textOutputSettings_->flags()) < 0) {
+            ui_.message(MessageKind::Error, "Error", "No text file written: " + cp1252ToUtf8(ws_.discharge.errorText));
+            return;
+        }
+        ShowExportFile(textView_, ui_, path);
+        return;
+    }
+    if (ws_.measurementKind == MeasurementKind::Point && ws_.pointSource == PointSource::ZoxFile) zoxToText_->exec();
+}
+
+void MainWindow::ExportDepthfile() {
+    if (ws_.SelectedFileName.empty()) return;
+    const std::string path = ExportPath(ws_, DepthExtension);
+    if (!exportConfirm_->Run(ExportRequest(ExportKind::Depth, path))) return;
+    const auto offset = parseDouble(exportOptions.depthOffset);
+    if (!offset) {
+        ui_.message(MessageKind::Error, "Error", "'" + cp1252ToUtf8(exportOptions.depthOffset) +
+                                                     "' is not a valid floating point value");
+        return;
+    }
+    if (ws_.discharge.WriteProfileFile(path, exportOptions.depthNegative, static_cast<float>(*offset)) < 0) {
+        ui_.message(MessageKind::Error, "Error", "No depth file written: " + cp1252ToUtf8(ws_.discharge.errorText));
+        return;
+    }
+    ShowExportFile(textView_, ui_, path);
+}
+
+ExportConfirmDialog::Request MainWindow::ExportRequest(ExportKind kind, const std::string& path) {
+    const ExportKindTexts t = ExportKindInfo(kind);
+    ExportConfirmDialog::Request r;
+    r.kind = kind;
+    r.caption = fromCp1252(ws_.Translate(t.captionKey, t.captionDefault));
+    r.message = fromCp1252(ws_.Translate(t.messageKey, t.messageDefault));
+    r.path = fromPath(path);
+    r.measurement = ws_.MeasurementSettings ? &*ws_.MeasurementSettings : nullptr;
+    return r;
+}
+
+void MainWindow::ExportToXml() {
+    if (ws_.SelectedFileName.empty()) return;
+    const std::string path = ExportPath(ws_, XmlExtension);
+    ExportConfirmDialog::Request r = ExportRequest(ExportKind::Xml, path);
+    std::string station = ws_.summary.field("edStationNr");
+    r.mainStationNr = &station;
+    const bool ok = exportConfirm_->Run(r);
+    // Closing the dialog hands the station number to the summary, where the XML header reads it.
+    ws_.summary.fields["edStationNr"] = station;
+    if (QLineEdit* e = Field("edStationNr")) e->setText(fromCp1252(station));
+    if (!ok) return;
+    BiberContext ctx;
+    ctx.options = &exportOptions;
+    ctx.notes = ws_.summary.memoNotes.empty() ? std::string() : ws_.summary.memoNotes.front();
+    ctx.operatorName = ws_.summary.field("edOperator");
+    ctx.siteName = ws_.summary.field("edSiteName");
+    ctx.stationNr = station;
+    ctx.fieldText = [this](const std::string& n) { return ws_.summary.field(n); };
+    ctx.now = Now();
+    ctx.ui = &ui_;
+    std::string error;
+    const bool written = ws_.measurementKind == MeasurementKind::Tarvo
+                             ? WriteBiberXmlTarvo(ws_.discharge, ws_.VerticalsFilePath, ctx, path, &error)
+                             : WriteBiberXmlPoint(ws_.discharge, ws_.point,
+                                                  ws_.pointSource == PointSource::TorvelImport, ctx, path, &error);
+    if (!written) {
+        ui_.message(MessageKind::Error, "Error", "No XML file written: " + error);
+        return;
+    }
+    ShowExportFile(textView_, ui_, path);
+}
+
+void MainWindow::ExportToBareme() {
+    if (ws_.SelectedFileName.empty()) return;
+    const std::string path = ExportPath(ws_, BaremeExtension);
+    IniFile* measurement = ws_.MeasurementSettings ? &*ws_.MeasurementSettings : nullptr;
+    exportOptions.PrepareBareme(measurement, ws_.discharge.config.waterLevel1, ws_.discharge.config.waterLevel2);
+    ExportConfirmDialog::Request r = ExportRequest(ExportKind::Bareme, path);
+    r.notes = memoNotes->toPlainText();
+    if (!exportConfirm_->Run(r)) return;
+    std::string error;
+    if (measurement ? !exportOptions.StoreBaremeAfterOk(*measurement, &error)
+                    : !exportOptions.BaremeWaterLevelValue(&error)) {
+        ui_.message(MessageKind::Error, "Error", error);
+        return;
+    }
+    BaremeInput in;
+    in.options = &exportOptions;
+    in.waterLevelCm = *exportOptions.BaremeWaterLevelValue();
+    in.instrument = InstrumentOf(ws_);
+    in.result = &ws_.result;
+    in.shownVerticals = ws_.summary.shownVerticals;
+    in.verticalDataFile = ws_.VerticalsFilePath;
+    in.points = &ws_.point;
+    in.now = Now();
+    in.ui = &ui_;
+    in.translate = Translator();
+    if (!WriteBaremeFile(ws_.discharge, in, path, &error)) {
+        ui_.message(MessageKind::Error, "Error", "No BAREME file written: " + error);
+        return;
+    }
+    ShowExportFile(textView_, ui_, path);
+}
+
+void MainWindow::ExportToJau() {
+    if (ws_.SelectedFileName.empty()) return;
+    const std::string path = ExportPath(ws_, JauExtension);
+    if (!exportConfirm_->Run(ExportRequest(ExportKind::Jau, path))) return;
+    JauInput in;
+    in.instrument = InstrumentOf(ws_);
+    in.siteName = ws_.summary.field("edSiteName");
+    in.verticalDataFile = ws_.VerticalsFilePath;
+    in.points = &ws_.point;
+    in.verticals = ws_.result.verticals;
+    in.ui = &ui_;
+    in.translate = Translator();
+    std::string error;
+    if (!WriteJauFile(ws_.discharge, in, path, &error)) {
+        ui_.message(MessageKind::Error, "Error", "No JAU file written: " + error);
+        return;
+    }
+    ShowExportFile(textView_, ui_, path);
+}
+
+void MainWindow::SaveReportPage(ReportPage page) {
+    const QString proposed = fromCp1252(ProposedPageName(ws_.discharge.siteName, page));
+    const QString name = ChooseSaveFile(
+        QStringLiteral("Save Report"),
+        QStringLiteral("Tab separated text (.TSV) (*.TSV);;Reports (.RTF) (*.RTF);;All Files (*)"), proposed);
+    if (name.isEmpty()) return;
+    std::string error;
+    if (!fm::SaveReportPage(toPath(name), pages_.page(page), pages_.header, &error)) {
+        ui_.message(MessageKind::Error, "Error", FileCreateErrorText);
+        return;
+    }
+    ui_.message(MessageKind::Information, "Information", SavedReportMessage(toPath(name)));
+}
+
+void MainWindow::ExportGraphics() {
+    const QString name = ChooseSaveFile(fromCp1252(ws_.Translate("Save Graphics", "Save Graphics")),
+                                        QStringLiteral("Bitmap (.BMP) (*.BMP);;All Files (*)"),
+                                        fromCp1252(ws_.discharge.siteName));
+    if (name.isEmpty()) return;
+    const auto paths = GraphicsExportPaths(toPath(name));
+    for (int i = 0; i < 3; ++i) {
+        const QString path = fromPath(paths[static_cast<size_t>(i)]);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        const bool encoded = charts_->Picture(i + 1).save(&buffer, "BMP");
+        const WriteResult written = encoded ? writeFileAtomic(paths[static_cast<size_t>(i)],
+                                                              std::string(bytes.constData(), static_cast<size_t>(bytes.size())))
+                                            : WriteResult{false, "cannot encode the picture"};
+        if (!written.ok) {
+            ui_.message(MessageKind::Error, "Error", FileCreateErrorText + std::string(": ") + toUtf8(path));
+            return;
+        }
+    }
+    ui_.message(MessageKind::Information, "Information",
+                SavedGraphicsMessage(cp1252ToUtf8(ws_.Translate("SavedGraphicsTo", "Saved Graphics to :")), paths));
+}
+
+} // namespace fm::app

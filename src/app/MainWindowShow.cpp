@@ -1,0 +1,298 @@
+// The main window's flows and displays: opening, the page layout, the summary fields and memos,
+// the text pages, the grids and the report pages, all mirrored from the Workspace.
+#include <QAbstractButton>
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTextEdit>
+
+#include "app/AppText.h"
+#include "app/ChartViews.h"
+#include "app/DataGrid.h"
+#include "app/FileSelectDialog.h"
+#include "app/TorvelImportDialog.h"
+#include "app/VerticalPanel.h"
+#include "app/MainWindow.h"
+#include "app/QtUserInterface.h"
+#include "app/ReportView.h"
+#include "app/ZoxToTextWindow.h"
+#include "support/Paths.h"
+
+namespace fm::app {
+
+namespace {
+
+void SelectTab(QTabWidget* tabs, const std::string& title) {
+    const QString t = QString::fromStdString(title);
+    for (int i = 0; i < tabs->count(); ++i)
+        if (tabs->tabText(i) == t) {
+            tabs->setCurrentIndex(i);
+            return;
+        }
+}
+
+void SetTabVisible(QTabWidget* tabs, QWidget* page, bool visible) {
+    const int i = tabs->indexOf(page);
+    if (i >= 0) tabs->setTabVisible(i, visible);
+}
+
+void ShowMemo(QPlainTextEdit* memo, const std::vector<std::string>& lines) {
+    QStringList all;
+    for (const std::string& l : lines) all.append(fromCp1252(l));
+    memo->setPlainText(all.join(QChar('\n')));
+}
+
+void SetBackground(QWidget* w, const QColor* colour) {
+    QPalette p = w->parentWidget() ? w->parentWidget()->palette() : QPalette();
+    if (colour) p.setColor(QPalette::Base, *colour);
+    w->setPalette(p);
+}
+
+// A grid line from separate fields: tab-joined, an empty field kept as one blank so that the
+// columns do not shift when the line is split again.
+std::string GridLine(const std::vector<std::string>& fields) {
+    std::string line;
+    for (size_t i = 0; i < fields.size(); ++i) {
+        if (i) line += '\t';
+        line += fields[i].empty() ? std::string(" ") : fields[i];
+    }
+    return line;
+}
+
+std::vector<std::string> GridLines(const std::vector<std::string>& titles, const std::vector<std::string>& units,
+                                   const std::vector<ZoxGridRow>& rows) {
+    std::vector<std::string> lines;
+    if (rows.empty()) return lines;
+    lines.push_back(GridLine(titles));
+    lines.push_back(GridLine(units));
+    for (const ZoxGridRow& r : rows) lines.push_back(GridLine(r.fields));
+    return lines;
+}
+
+} // namespace
+
+QString MainWindow::MeasurementFolder() const {
+    const std::string dir = DirectoryOf(ws_.SelectedPath);
+    return dir.empty() ? QString() : fromPath(dir);
+}
+
+void MainWindow::ApplyInstrumentChoice(Instrument instrument) {
+    fm::ApplyInstrumentChoice(ws_.pages, instrument);
+    ApplyLayout();
+}
+
+void MainWindow::OpenMeasurement() {
+    ws_.ApplyUnitScheme(ws_.discharge.settings.units, ws_.discharge.settings.units);
+    ws_.AppendUnitCaptions();
+    ApplyCaptions();
+    const bool ok = fileSelect_->exec() == QDialog::Accepted;
+    ApplyLayout(); // the instrument choice changes menus even when cancelled
+    if (!ok || fileSelect_->SelectedName.isEmpty()) return;
+    FileChoice choice;
+    choice.instrument = fileSelect_->instrument();
+    choice.fileType = fileSelect_->fileTypeIndex() == 1 ? TarvoFileType::Raw : TarvoFileType::Standard;
+    choice.selectedPath = toPath(fileSelect_->SelectedPath);
+    OpenChoice(choice);
+}
+
+TranslateFn MainWindow::Translator() const {
+    return [this](const std::string& key, const std::string& text) { return ws_.Translate(key.c_str(), text.c_str()); };
+}
+
+void MainWindow::OpenChoice(FileChoice choice) {
+    if (choice.instrument == Instrument::Torvel) {
+        const size_t seen = ui_.history().size();
+        if (!torvelImport_->Run(fromPath(choice.selectedPath), Translator())) return;
+        // The file accepted in the window (the user may have opened another one there).
+        choice.selectedPath = toPath(torvelImport_->fileName());
+        ui_.skipRepeats(std::vector<QString>(ui_.history().begin() + static_cast<std::ptrdiff_t>(seen), ui_.history().end()));
+    }
+    const OpenResult result = ws_.OpenMeasurement(choice);
+    ui_.clearRepeats();
+    Refresh(result);
+}
+
+bool MainWindow::OpenMeasurementFile(const QString& path) {
+    const QString ext = QFileInfo(path).suffix().toLower();
+    FileChoice choice;
+    if (ext == QLatin1String("cfg"))
+        choice.instrument = Instrument::Tarvo;
+    else if (ext == QLatin1String("zox") || ext == QLatin1String("qqc"))
+        choice.instrument = Instrument::Zox;
+    else if (ext == QLatin1String("tsv"))
+        choice.instrument = Instrument::Torvel;
+    else
+        return false;
+    choice.selectedPath = toPath(QFileInfo(path).absoluteFilePath());
+    ws_.ApplyUnitScheme(ws_.discharge.settings.units, ws_.discharge.settings.units);
+    ws_.AppendUnitCaptions();
+    fm::ApplyInstrumentChoice(ws_.pages, choice.instrument);
+    OpenChoice(choice);
+    return true;
+}
+
+void MainWindow::ResetPageLayout() {
+    fm::ResetPageLayout(ws_.pages);
+    ApplyLayout();
+    SelectTab(PageControl, ws_.pages.verticalChartPage);
+    SelectTab(pcTotals, ws_.pages.totalsPage);
+    SelectTab(pcMain, ws_.pages.mainPage);
+}
+
+void MainWindow::ApplyLayout() {
+    const PageLayout& p = ws_.pages;
+    SetTabVisible(pcMain, tsSummary, p.summaryPage);
+    SetTabVisible(pcMain, tsTimeSeries, p.timeSeriesPage);
+    SetTabVisible(pcMain, tsFieldQualityCheck, p.fieldQualityCheckPage);
+    SetTabVisible(pcMain, tsDischargeSummary, p.dischargeSummaryPage);
+    SetTabVisible(pcMain, tsVerticalsData, p.verticalsDataPage);
+    pcMain->setTabText(pcMain->indexOf(tsFieldQualityCheck), fromCp1252(p.fieldQualityCheckTitle));
+    gbZOXDetails->setVisible(p.zoxDetailsGroup);
+    reVerticalsData->setVisible(p.verticalsDataText);
+
+    mnuExport_ExportToTextfile->setVisible(p.exportTextfile);
+    mnuExport_ExportToXML->setVisible(p.exportXml);
+    mnuExport_ExportDepthfile->setVisible(p.exportDepthfile);
+    mnuExport_ExportToBareme->setVisible(p.exportBareme);
+    mnuExport_DischargeSummary->setVisible(p.exportDischargeSummary);
+    mnuExport_QualityCheck->setVisible(p.exportQualityCheck);
+    mnuExport_VerticalsData->setVisible(p.exportVerticalsData);
+    mnuExport_TimeSeries->setVisible(p.exportTimeSeries);
+    mnuExport_Notes->setVisible(p.exportNotes);
+
+    if (QLabel* l = Label("lbLineHeading")) l->setEnabled(p.lineHeadingEnabled);
+    if (QLineEdit* e = Field("edLineHeading")) e->setEnabled(p.lineHeadingEnabled);
+}
+
+void MainWindow::ApplyCaptions() {
+    for (auto& [name, label] : labels_) {
+        const std::string& caption = ws_.captions.get(name);
+        if (!caption.empty()) label->setText(fromCp1252(caption));
+    }
+    auto axis = [this](const char* name) { return fromCp1252(ws_.captions.get(name)); };
+    charts_->SetLeftAxisTitles(axis("ChartSpeed_LeftAxis"), axis("ChartQSeg_LeftAxis"), axis("ChartDepth_LeftAxis"));
+}
+
+void MainWindow::Refresh(OpenResult result) {
+    setWindowTitle(ws_.caption.empty() ? QStringLiteral("Flowmere") : fromPath(ws_.caption));
+    ApplyCaptions();
+    if (result == OpenResult::NothingChosen) {
+        ApplyLayout();
+        return;
+    }
+    // A file was chosen: the pages went back to their neutral state before the reader ran.
+    ApplyLayout();
+    SelectTab(PageControl, ws_.pages.verticalChartPage);
+    SelectTab(pcTotals, ws_.pages.totalsPage);
+    SelectTab(pcMain, ws_.pages.mainPage);
+    if (QLineEdit* e = Field("edSiteName")) e->setText(fromCp1252(ws_.summary.field("edSiteName")));
+    if (result != OpenResult::Shown) return;
+
+    ShowSummary();
+    ShowGrids();
+    ShowReports();
+    if (!ws_.summary.noVerticalsShown) {
+        const QSignalBlocker block(udProfileNr);
+        udProfileNr->setRange(1, std::max(1, ws_.summary.profileSelectorMax));
+        udProfileNr->setValue(1);
+    }
+    if (!ws_.summary.noVerticalsShown) ShowVertical(1);
+    if (ws_.pointSource == PointSource::ZoxFile && !ws_.ZoxFilePath.empty())
+        zoxToText_->Rebuild(fromPath(ws_.ZoxFilePath));
+}
+
+void MainWindow::ShowSummary() {
+    const SummaryView& s = ws_.summary;
+    for (auto& [name, edit] : fields_) {
+        auto it = s.fields.find(name);
+        if (it != s.fields.end()) edit->setText(fromCp1252(it->second));
+    }
+    if (QLineEdit* w = Field("edWidth")) {
+        const QColor red(Qt::red);
+        SetBackground(w, s.widthIsZero ? &red : nullptr);
+    }
+    if (QLineEdit* e = Field("edStDDischarge")) e->setVisible(s.stdDischargeVisible);
+    if (QLabel* l = Label("lbStDDischarge")) l->setVisible(s.stdDischargeVisible);
+    QStringList notes;
+    for (const std::string& l : s.memoNotes) notes.append(fromCp1252(l));
+    memoNotes->setPlainText(notes.join(QChar('\n')).left(512));
+    if (!s.noVerticalsShown) {
+        ShowMemo(reMemo1, s.memo1);
+        ShowMemo(reMemo2, s.memo2);
+    }
+}
+
+void MainWindow::ShowGrids() {
+    // Every load starts the grids afresh: nothing of an earlier measurement stays in them.
+    for (DataGrid* g : {sGridVerticals, sGridPoints, sGridRawPointData}) {
+        g->clearContents();
+        g->setRowCount(DataGrid::FixedRows);
+    }
+    pointLines_ = GridLines(ws_.pointData.pointTitles, ws_.pointData.pointUnits, ws_.pointData.pointRows);
+    rawPointLines_ = GridLines(ws_.pointData.sampleTitles, ws_.pointData.sampleUnits, ws_.pointData.sampleRows);
+    FillGridFromLines(*sGridVerticals, ws_.pointData.verticalsTable, 0, 0, -1, {});
+    FillGridFromLines(*sGridPoints, pointLines_, 0, 0, -1, {});
+    FillGridFromLines(*sGridRawPointData, rawPointLines_, 0, 0, -1, {});
+}
+
+void MainWindow::SelectAveragedPoint(int row) {
+    if (row < DataGrid::FixedRows) return;
+    const std::string key = toCp1252(sGridPoints->cellText(row, 2));
+    FillGridFromLines(*sGridRawPointData, rawPointLines_, 0, DataGrid::FixedRows, 1, key);
+}
+
+void MainWindow::ShowReports() {
+    // The tab unit of the report is the width of "O" in the report font (a sans font 11 pixels high).
+    QFont reportFont = reSummary->font();
+    reportFont.setPixelSize(ReportDefaultHeightPx);
+    ReportPages pages = BuildReportPages(ws_, QFontMetrics(reportFont).horizontalAdvance(QChar('O')));
+    // Without verticals the summary report is not rebuilt: the page keeps what it showed.
+    if (ws_.summary.noVerticalsShown) pages.summary = pages_.summary;
+    pages_ = std::move(pages);
+    ShowReportDocument(*reQAReport, pages_.qualityCheck);
+    ShowReportDocument(*reSummary, pages_.summary);
+    ShowReportDocument(*reNotes, pages_.notes);
+    ShowReportDocument(*reVerticalsData, pages_.verticals);
+}
+
+void MainWindow::ShowVertical(int n) {
+    if (ws_.measurementKind == MeasurementKind::None) return;
+    const bool tarvo = ws_.measurementKind == MeasurementKind::Tarvo;
+    const VerticalPanelView view =
+        tarvo ? TarvoVerticalView(ws_, n) : PointVerticalView(ws_, n, udProfileNr->maximum());
+
+    // The pages and panels of the instrument, whether or not the vertical can be shown.
+    SetTabVisible(PageControl, charts_->tsVelocity, tarvo);
+    SetTabVisible(PageControl, charts_->tsAmplitudes, tarvo);
+    SetTabVisible(PageControl, charts_->tsBeamVelocities, tarvo);
+    SetTabVisible(PageControl, charts_->tsZOXGraph, !tarvo);
+    lbProfiles_BCFactor->setText(fromCp1252(view.bottomCoefficientCaption));
+    pnlAdditional->setVisible(tarvo);
+    pnlPointSettings->setVisible(!tarvo);
+    lbCalculationMethod->setVisible(!tarvo);
+
+    if (view.moveSelectorTo > 0) {
+        udProfileNr->setValue(view.moveSelectorTo); // shows that vertical
+        return;
+    }
+    if (!view.error.empty()) ui_.message(MessageKind::Error, "Error", view.error);
+    if (!view.shown) return;
+    for (const auto& [name, text] : view.fields)
+        if (QLineEdit* e = Field(name.c_str())) e->setText(fromCp1252(text));
+    if (QLineEdit* e = Field("edProfiles_BCoefficient")) e->setEnabled(view.coefficientEnabled);
+    if (view.methodCaption) lbCalculationMethod->setText(fromCp1252(*view.methodCaption));
+    if (view.valid && meProfileNr) {
+        const QColor red(Qt::red);
+        SetBackground(meProfileNr, *view.valid ? nullptr : &red);
+    }
+    if (view.list) ShowMemo(reMemoData, *view.list);
+    if (!view.gridKey.empty() && pcMain->isTabVisible(pcMain->indexOf(tsVerticalsData)))
+        SelectGridRow(*sGridVerticals, 1, fromCp1252(view.gridKey));
+}
+
+} // namespace fm::app

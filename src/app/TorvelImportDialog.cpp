@@ -1,0 +1,142 @@
+#include "app/TorvelImportDialog.h"
+
+#include <QFileDialog>
+#include <QFontDatabase>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "app/AppText.h"
+#include "app/QtUserInterface.h"
+#include "core/lang/TLang.h"
+#include "core/torvel/TorvelReader.h"
+
+namespace fm::app {
+
+TorvelImportDialog::TorvelImportDialog(QtUserInterface& ui, QWidget* parent) : QDialog(parent), ui_(ui) {
+    setObjectName(QStringLiteral("TorvelReaderForm"));
+    setWindowTitle(QStringLiteral("BREVIK Torvel"));
+    setModal(true);
+
+    edFileName = new QLineEdit(this);
+    edFileName->setObjectName(QStringLiteral("edFileName"));
+    edFileName->setReadOnly(true);
+    btnOpen = new QPushButton(QStringLiteral("Open"), this);
+    btnOpen->setObjectName(QStringLiteral("btnOpen"));
+    auto* fileRow = new QHBoxLayout;
+    fileRow->addWidget(edFileName, 1);
+    fileRow->addWidget(btnOpen);
+
+    summaryBox_ = new QGroupBox(this);
+    summaryBox_->setObjectName(QStringLiteral("gbTorvelSummary"));
+    summaryGrid_ = new QGridLayout(summaryBox_);
+    summaryGrid_->setVerticalSpacing(2);
+
+    reMemo1 = new QPlainTextEdit(this);
+    reMemo1->setObjectName(QStringLiteral("reMemo1"));
+    reMemo1->setReadOnly(true);
+    reMemo1->setLineWrapMode(QPlainTextEdit::NoWrap);
+    reMemo1->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+
+    btnOK = new QPushButton(QStringLiteral("OK"), this);
+    btnOK->setObjectName(QStringLiteral("btnOK"));
+    btnOK->setDefault(true);
+    btnCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(btnOK);
+    buttons->addWidget(btnCancel);
+
+    auto* body = new QHBoxLayout;
+    body->addWidget(summaryBox_, 0);
+    body->addWidget(reMemo1, 1);
+    auto* v = new QVBoxLayout(this);
+    v->addLayout(fileRow);
+    v->addLayout(body, 1);
+    v->addLayout(buttons);
+    resize(860, 560);
+
+    connect(btnOpen, &QPushButton::clicked, this, &TorvelImportDialog::OpenFile);
+    connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
+    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+QString TorvelImportDialog::fileName() const { return edFileName->text(); }
+
+TorvelImportDialog::~TorvelImportDialog() = default;
+
+bool TorvelImportDialog::Run(const QString& presetPath, TranslateFn translate) {
+    reader_ = std::make_unique<TorvelReader>(&discharge_, &result_, &points_, &ui_, std::move(translate));
+    preset_ = presetPath;
+    success_ = false;
+    if (ui_.unattended()) {
+        if (!presetPath.isEmpty()) Load(presetPath);
+        return success_;
+    }
+    const bool ok = exec() == QDialog::Accepted;
+    return ok && success_;
+}
+
+void TorvelImportDialog::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    success_ = false;
+    // The load runs once the window is on screen, so its messages have the window behind them.
+    QTimer::singleShot(0, this, [this] {
+        if (!preset_.isEmpty())
+            Load(preset_);
+        else
+            OpenFile();
+    });
+}
+
+void TorvelImportDialog::OpenFile() {
+    QString path;
+    if (chooseOpenFile) {
+        path = chooseOpenFile();
+    } else {
+        QFileDialog dialog(this, fromCp1252(lang().Translate("OpenTorvelFile", "Open Torvel File")));
+        dialog.setNameFilter(QStringLiteral("Torvel (*.TSV *.tsv)"));
+        dialog.setDefaultSuffix(QStringLiteral("TSV"));
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) path = dialog.selectedFiles().first();
+    }
+    if (!path.isEmpty()) Load(path);
+}
+
+void TorvelImportDialog::Load(const QString& path) {
+    if (!reader_) return;
+    edFileName->setText(path);
+    reMemo1->clear();
+    success_ = reader_->LoadTorvelFile(toPath(path));
+    QStringList lines;
+    for (const std::string& l : reader_->DisplayLines()) lines.append(fromUtf8(l));
+    reMemo1->setPlainText(lines.join(QChar('\n')));
+    ShowSummary();
+}
+
+void TorvelImportDialog::ShowSummary() {
+    while (QLayoutItem* item = summaryGrid_->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    if (!success_ || !reader_) return;
+    int row = 0;
+    for (const TorvelSummaryField& f : reader_->Summary()) {
+        summaryGrid_->addWidget(new QLabel(fromUtf8(f.caption), summaryBox_), row, 0);
+        auto* e = new QLineEdit(fromUtf8(f.text), summaryBox_);
+        e->setReadOnly(true);
+        e->setMinimumWidth(140);
+        summaryGrid_->addWidget(e, row, 1);
+        ++row;
+    }
+    summaryGrid_->setRowStretch(row, 1);
+}
+
+} // namespace fm::app

@@ -1,0 +1,82 @@
+// flowmere: the main window.
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTimer>
+#include <cstdio>
+#include <exception>
+#include <memory>
+
+#include "app/AppText.h"
+#include "app/Application.h"
+#include "app/MainWindow.h"
+#include "app/QtUserInterface.h"
+#include "app/StartupOptions.h"
+#include "core/lang/TLang.h"
+#include "core/settings/SettingsLocation.h"
+#include "core/workspace/Workspace.h"
+
+namespace {
+
+int Run(fm::app::Application& app, const fm::app::StartupOptions& options) {
+    using namespace fm;
+    using namespace fm::app;
+    QtUserInterface ui;
+    ui.setUnattended(!options.screenshotPath.empty());
+    const std::string programDir = ProgramDirectory();
+    lang().Start(programDir + "Flowmere", &ui);
+    Workspace ws(ui, lang(), ResolveSettingsPath(options.settingsPath, programDir), options.arguments);
+    MainWindow window(ws, ui);
+    window.show();
+
+    int status = 0;
+    QTimer::singleShot(0, &window, [&] {
+        RunGuarded(&window, [&] {
+            if (!options.measurementFile.empty() && !window.OpenMeasurementFile(fromPath(options.measurementFile)))
+                ui.message(MessageKind::Error, "Error",
+                           "Not a measurement file (.cfg, .zox, .qqc, .tsv): " + options.measurementFile);
+        });
+        if (options.screenshotPath.empty()) return;
+        if (!options.page.empty())
+            for (int i = 0; i < window.pcMain->count(); ++i)
+                if (window.pcMain->tabText(i) == QString::fromStdString(options.page)) window.pcMain->setCurrentIndex(i);
+        QApplication::processEvents();
+        if (!window.grab().save(fromPath(options.screenshotPath), "PNG")) {
+            std::fprintf(stderr, "flowmere: cannot write %s\n", options.screenshotPath.c_str());
+            status = 1;
+        }
+        QApplication::quit();
+    });
+    const int loop = app.exec();
+    std::string error;
+    if (!lang().Finish(&error)) std::fprintf(stderr, "flowmere: %s\n", error.c_str());
+    return status ? status : loop;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    fm::app::Application app(argc, argv);
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+    const fm::app::StartupOptions options = fm::app::ParseStartupOptions(args);
+    if (options.help) {
+        std::fputs(fm::app::StartupUsage, stdout);
+        return 0;
+    }
+    if (options.version) {
+        std::printf("flowmere %s\n", FLOWMERE_VERSION);
+        return 0;
+    }
+    if (!options.error.empty()) {
+        std::fprintf(stderr, "flowmere: %s\n%s", options.error.c_str(), fm::app::StartupUsage);
+        return 2;
+    }
+    try {
+        return Run(app, options);
+    } catch (const std::exception& e) {
+        // A failure while the windows are made: the standard error box, then the program ends.
+        fm::app::ShowExceptionBox(nullptr, QString::fromUtf8(e.what()));
+        return 1;
+    }
+}
