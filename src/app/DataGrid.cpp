@@ -1,5 +1,7 @@
 #include "app/DataGrid.h"
 
+#include <algorithm>
+
 #include <QFontDatabase>
 #include <QHeaderView>
 #include <QPainter>
@@ -92,6 +94,7 @@ void FillGridFromLines(DataGrid& grid, const std::vector<std::string>& lines, in
 
     const std::string key = trim(keyText);
     std::vector<std::string> pieces;
+    std::vector<int> designed; // 9 pixels per character of the first line's pieces
     int row = firstRow;
     bool first = true;
     for (const std::string& line : lines) {
@@ -100,8 +103,7 @@ void FillGridFromLines(DataGrid& grid, const std::vector<std::string>& lines, in
             first = false;
             if (static_cast<int>(pieces.size()) > grid.columnCount())
                 grid.setColumnCount(static_cast<int>(pieces.size()));
-            for (size_t c = 0; c < pieces.size(); ++c)
-                grid.setColumnWidth(static_cast<int>(c), 9 * static_cast<int>(pieces[c].size()));
+            for (const std::string& piece : pieces) designed.push_back(9 * static_cast<int>(piece.size()));
         }
         if (keyField >= 0) {
             const std::string piece = keyField < static_cast<int>(pieces.size()) ? trim(pieces[keyField]) : std::string();
@@ -110,6 +112,13 @@ void FillGridFromLines(DataGrid& grid, const std::vector<std::string>& lines, in
         for (size_t p = static_cast<size_t>(firstField), c = 0; p < pieces.size(); ++p, ++c)
             grid.setCellText(row, static_cast<int>(c), fromCp1252(pieces[p]));
         ++row;
+    }
+    // Columns are as wide as the first line's pieces, and never narrower than their texts: a
+    // value is not cut to a short title ("Nr", "Vx").
+    for (int c = 0; c < grid.columnCount(); ++c) {
+        grid.resizeColumnToContents(c);
+        if (c < static_cast<int>(designed.size()))
+            grid.setColumnWidth(c, std::max(grid.columnWidth(c), designed[static_cast<size_t>(c)]));
     }
 }
 

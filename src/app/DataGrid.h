@@ -31,7 +31,7 @@ private:
 // Fills grid from lines (Windows-1252 texts, fields separated by ',' or tab): with no lines nothing
 // changes; otherwise every row from firstRow on is cleared, the row count becomes the number of
 // lines (more when the written rows need it), the first line sets the column widths (9 pixels per
-// character of each piece), and each line whose piece keyField (trimmed) equals keyText (trimmed),
+// character of each piece, widened to the column's texts), and each line whose piece keyField (trimmed) equals keyText (trimmed),
 // or every line when keyField is -1, is written from piece firstField on into the next row from
 // firstRow on, starting at column 0.
 void FillGridFromLines(DataGrid& grid, const std::vector<std::string>& lines, int firstField, int firstRow,

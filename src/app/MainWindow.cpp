@@ -11,9 +11,11 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QSplitter>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QVBoxLayout>
@@ -57,6 +59,15 @@ QPushButton* Button(const char* name, const char* caption, QWidget* parent) {
     b->setObjectName(QString::fromLatin1(name));
     return b;
 }
+
+// Tabs with half the usual horizontal padding.
+class CompactTabStyle : public QProxyStyle {
+public:
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {
+        const int base = QProxyStyle::pixelMetric(metric, option, widget);
+        return metric == PM_TabBarTabHSpace ? base / 2 : base;
+    }
+};
 
 QWidget* NamedPage(const char* name) {
     auto* w = new QWidget;
@@ -178,6 +189,15 @@ void MainWindow::BuildMenus() {
 void MainWindow::BuildPages() {
     pcMain = new QTabWidget;
     pcMain->setObjectName(QStringLiteral("pcMain"));
+    // Up to six pages share the strip: a slightly smaller font and less padding keep them all in view.
+    {
+        auto* compact = new CompactTabStyle;
+        compact->setParent(pcMain);
+        pcMain->tabBar()->setStyle(compact);
+        QFont f = pcMain->tabBar()->font();
+        f.setPointSizeF(f.pointSizeF() * 0.92);
+        pcMain->tabBar()->setFont(f);
+    }
 
     tsGraphics = NamedPage("tsGraphics");
     pcMain->addTab(tsGraphics, QStringLiteral("Graphics"));
@@ -185,10 +205,10 @@ void MainWindow::BuildPages() {
     tsSummary = NamedPage("tsSummary");
     reMemo1 = FixedPitchMemo("reMemo1", tsSummary);
     reMemo2 = FixedPitchMemo("reMemo2", tsSummary);
-    // The summary lines are about 75 characters wide: a smaller pitch keeps them on the page.
+    // The summary lines are up to 85 characters wide: a smaller pitch keeps them on the page.
     for (QPlainTextEdit* m : {reMemo1, reMemo2}) {
         QFont small = m->font();
-        small.setPointSizeF(8);
+        small.setPointSizeF(7.5);
         m->setFont(small);
     }
     {
@@ -302,7 +322,7 @@ void MainWindow::BuildPages() {
     split->addWidget(right);
     split->setStretchFactor(0, 3);
     split->setStretchFactor(1, 2);
-    split->setSizes({560, 340});
+    split->setSizes({550, 350});
     setCentralWidget(split);
 }
 
@@ -379,15 +399,12 @@ QWidget* MainWindow::BuildTotalsPanel() {
         auto* p = new QGridLayout(pnlPointSettings);
         p->setContentsMargins(0, 0, 0, 0);
         p->setVerticalSpacing(2);
-        p->addWidget(AddLabel("lbSectionMethod", "Discharge measurement method:", pnlPointSettings), 0, 0);
-        p->addWidget(AddField("edSectionMethod", pnlPointSettings), 0, 1, 1, 3);
-        p->addWidget(AddLabel("lbMeasureMethod", "Measurement method:", pnlPointSettings), 1, 0);
-        p->addWidget(AddField("edMeasureMethod", pnlPointSettings), 1, 1, 1, 3);
+        pair(pnlPointSettings, p, 0, 0, "lbSectionMethod", "Discharge measurement method:", "edSectionMethod");
+        pair(pnlPointSettings, p, 1, 0, "lbMeasureMethod", "Measurement method:", "edMeasureMethod");
         pair(pnlPointSettings, p, 2, 0, "lbSurfaceFactor", "Surface Factor:", "edSurfaceFactor");
-        pair(pnlPointSettings, p, 2, 2, "lbIceFactor", "Ice Factor:", "edIceFactor");
-        pair(pnlPointSettings, p, 3, 0, "lbUnits", "Units", "edUnits");
+        pair(pnlPointSettings, p, 3, 0, "lbIceFactor", "Ice Factor:", "edIceFactor");
+        pair(pnlPointSettings, p, 4, 0, "lbUnits", "Units", "edUnits");
         p->setColumnStretch(1, 1);
-        p->setColumnStretch(3, 1);
         g->addWidget(pnlPointSettings, r++, 0, 1, 4);
         g->setColumnStretch(1, 1);
         g->setColumnStretch(3, 1);
@@ -415,23 +432,24 @@ QWidget* MainWindow::BuildVerticalPanel() {
     udProfileNr->setObjectName(QStringLiteral("udProfileNr"));
     udProfileNr->setRange(1, 1);
     udProfileNr->setWrapping(false);
+    udProfileNr->setMinimumWidth(64);
     meProfileNr = udProfileNr->findChild<QLineEdit*>();
     if (meProfileNr) meProfileNr->setObjectName(QStringLiteral("meProfileNr"));
-    g->addWidget(udProfileNr, 0, 1);
+    g->addWidget(udProfileNr, 0, 1, 1, 2, Qt::AlignLeft);
     lbCalculationMethod = new QLabel(pnlVerticalData);
     lbCalculationMethod->setObjectName(QStringLiteral("lbCalculationMethod"));
-    g->addWidget(lbCalculationMethod, 0, 2, 1, 2);
-    g->addWidget(AddLabel("lbPosition", "Position", pnlVerticalData), 1, 0);
-    g->addWidget(AddField("edPosition", pnlVerticalData), 1, 1);
-    g->addWidget(AddLabel("lbDepth", "Depth", pnlVerticalData), 1, 2);
-    g->addWidget(AddField("edDepth", pnlVerticalData), 1, 3);
-    g->addWidget(AddLabel("lbMeanV", "Mean Vel.", pnlVerticalData), 2, 0);
-    g->addWidget(AddField("edMeanV", pnlVerticalData), 2, 1);
-    g->addWidget(AddLabel("lbDischarge", "Discharge", pnlVerticalData), 2, 2);
-    g->addWidget(AddField("edDischarge", pnlVerticalData), 2, 3);
+    g->addWidget(lbCalculationMethod, 1, 0, 1, 4);
+    g->addWidget(AddLabel("lbPosition", "Position", pnlVerticalData), 2, 0);
+    g->addWidget(AddField("edPosition", pnlVerticalData), 2, 1);
+    g->addWidget(AddLabel("lbDepth", "Depth", pnlVerticalData), 2, 2);
+    g->addWidget(AddField("edDepth", pnlVerticalData), 2, 3);
+    g->addWidget(AddLabel("lbMeanV", "Mean Vel.", pnlVerticalData), 3, 0);
+    g->addWidget(AddField("edMeanV", pnlVerticalData), 3, 1);
+    g->addWidget(AddLabel("lbDischarge", "Discharge", pnlVerticalData), 3, 2);
+    g->addWidget(AddField("edDischarge", pnlVerticalData), 3, 3);
     lbProfiles_BCFactor = AddLabel("lbProfiles_BCFactor", "Average of:", pnlVerticalData);
-    g->addWidget(lbProfiles_BCFactor, 3, 0);
-    g->addWidget(AddField("edProfiles_BCoefficient", pnlVerticalData), 3, 1);
+    g->addWidget(lbProfiles_BCFactor, 4, 0);
+    g->addWidget(AddField("edProfiles_BCoefficient", pnlVerticalData), 4, 1);
 
     pnlAdditional = new QWidget(pnlVerticalData);
     pnlAdditional->setObjectName(QStringLiteral("pnlAdditional"));
@@ -446,7 +464,7 @@ QWidget* MainWindow::BuildVerticalPanel() {
     a->addWidget(AddField("edPitch", pnlAdditional), 1, 1);
     a->addWidget(AddLabel("lbHeading", "Heading:", pnlAdditional), 1, 2);
     a->addWidget(AddField("edHeading", pnlAdditional), 1, 3);
-    g->addWidget(pnlAdditional, 4, 0, 1, 4);
+    g->addWidget(pnlAdditional, 5, 0, 1, 4);
     g->setColumnStretch(1, 1);
     g->setColumnStretch(3, 1);
 

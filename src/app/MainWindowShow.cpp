@@ -196,10 +196,12 @@ void MainWindow::Refresh(OpenResult result) {
     ShowSummary();
     ShowGrids();
     ShowReports();
-    if (!ws_.summary.noVerticalsShown) {
+    {
+        // The selector's range follows every shown measurement; it moves to vertical 1 when the
+        // verticals are shown.
         const QSignalBlocker block(udProfileNr);
         udProfileNr->setRange(1, std::max(1, ws_.summary.profileSelectorMax));
-        udProfileNr->setValue(1);
+        if (!ws_.summary.noVerticalsShown) udProfileNr->setValue(1);
     }
     if (!ws_.summary.noVerticalsShown) ShowVertical(1);
     if (ws_.pointSource == PointSource::ZoxFile && !ws_.ZoxFilePath.empty())
@@ -210,7 +212,10 @@ void MainWindow::ShowSummary() {
     const SummaryView& s = ws_.summary;
     for (auto& [name, edit] : fields_) {
         auto it = s.fields.find(name);
-        if (it != s.fields.end()) edit->setText(fromCp1252(it->second));
+        if (it != s.fields.end()) {
+            edit->setText(fromCp1252(it->second));
+            edit->setCursorPosition(0); // a text longer than its field shows its beginning
+        }
     }
     if (QLineEdit* w = Field("edWidth")) {
         const QColor red(Qt::red);
@@ -283,7 +288,10 @@ void MainWindow::ShowVertical(int n) {
     if (!view.error.empty()) ui_.message(MessageKind::Error, "Error", view.error);
     if (!view.shown) return;
     for (const auto& [name, text] : view.fields)
-        if (QLineEdit* e = Field(name.c_str())) e->setText(fromCp1252(text));
+        if (QLineEdit* e = Field(name.c_str())) {
+            e->setText(fromCp1252(text));
+            e->setCursorPosition(0);
+        }
     if (QLineEdit* e = Field("edProfiles_BCoefficient")) e->setEnabled(view.coefficientEnabled);
     if (view.methodCaption) lbCalculationMethod->setText(fromCp1252(*view.methodCaption));
     if (view.valid && meProfileNr) {

@@ -1,5 +1,7 @@
 #include "app/ReportView.h"
 
+#include <algorithm>
+
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -10,8 +12,11 @@ namespace fm::app {
 
 namespace {
 
-// Report units are points; the report window measured them at 96 pixels per inch.
-qreal PixelsFromPoints(int points) { return points * 96.0 / 72.0; }
+// The report is drawn at three quarters of its printed size so that its 65-unit lines fit the
+// page: tab stops in points become as many pixels, heights in pixels shrink by the same factor.
+constexpr qreal kViewScale = 0.75;
+qreal PixelsFromPoints(int points) { return points * 96.0 / 72.0 * kViewScale; }
+int ViewPixels(int pixels) { return std::max(9, static_cast<int>(pixels * kViewScale + 0.5)); }
 
 Qt::Alignment AlignmentOf(ReportAlignment a) {
     switch (a) {
@@ -39,7 +44,7 @@ void ShowReportDocument(QTextEdit& box, const ReportDocument& doc) {
         block.setTabPositions(tabs);
         QTextCharFormat chars;
         QFont f = base;
-        f.setPixelSize(p.heightPx > 0 ? p.heightPx : ReportDefaultHeightPx);
+        f.setPixelSize(ViewPixels(p.heightPx > 0 ? p.heightPx : ReportDefaultHeightPx));
         chars.setFont(f);
         chars.setForeground(QColor(p.color.red, p.color.green, p.color.blue));
         if (first) {

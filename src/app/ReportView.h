@@ -8,8 +8,8 @@ class QTextEdit;
 
 namespace fm::app {
 
-// Replaces the box's content by the document: alignment, left indent and tab stops per paragraph
-// (points, drawn at the screen's 96 pixels per inch), character height in pixels and colour.
+// Replaces the box's content by the document: alignment, left indent and tab stops per paragraph,
+// character height and colour, drawn at three quarters of the printed size.
 void ShowReportDocument(QTextEdit& box, const ReportDocument& doc);
 
 } // namespace fm::app
