@@ -16,11 +16,11 @@
 #include "app/DataGrid.h"
 #include "app/FileSelectDialog.h"
 #include "app/TorvelImportDialog.h"
-#include "app/VerticalPanel.h"
 #include "app/MainWindow.h"
 #include "app/QtUserInterface.h"
 #include "app/ReportView.h"
 #include "app/ZoxToTextWindow.h"
+#include "core/charts/WorkspaceCharts.h"
 #include "support/Paths.h"
 
 namespace fm::app {
@@ -266,41 +266,60 @@ void MainWindow::ShowReports() {
 }
 
 void MainWindow::ShowVertical(int n) {
-    if (ws_.measurementKind == MeasurementKind::None) return;
-    const bool tarvo = ws_.measurementKind == MeasurementKind::Tarvo;
-    const VerticalPanelView view =
-        tarvo ? TarvoVerticalView(ws_, n) : PointVerticalView(ws_, n, udProfileNr->maximum());
+    const VerticalView view = fm::ShowVertical(ws_, n);
+    if (view.kind == VerticalView::Kind::None) return;
+    const bool tarvo = view.kind == VerticalView::Kind::Tarvo;
 
     // The pages and panels of the instrument, whether or not the vertical can be shown.
     SetTabVisible(PageControl, charts_->tsVelocity, tarvo);
     SetTabVisible(PageControl, charts_->tsAmplitudes, tarvo);
     SetTabVisible(PageControl, charts_->tsBeamVelocities, tarvo);
     SetTabVisible(PageControl, charts_->tsZOXGraph, !tarvo);
-    lbProfiles_BCFactor->setText(fromCp1252(view.bottomCoefficientCaption));
     pnlAdditional->setVisible(tarvo);
     pnlPointSettings->setVisible(!tarvo);
     lbCalculationMethod->setVisible(!tarvo);
 
-    if (view.moveSelectorTo > 0) {
-        udProfileNr->setValue(view.moveSelectorTo); // shows that vertical
+    auto showFields = [this](const std::map<std::string, std::string>& fields) {
+        for (const auto& [name, text] : fields) {
+            if (name == "lbCalculationMethod") {
+                lbCalculationMethod->setText(fromCp1252(text));
+            } else if (QLineEdit* e = Field(name.c_str())) {
+                e->setText(fromCp1252(text));
+                e->setCursorPosition(0);
+            }
+        }
+    };
+    auto numberField = [this](bool red) {
+        if (!meProfileNr) return;
+        const QColor colour(Qt::red);
+        SetBackground(meProfileNr, red ? &colour : nullptr);
+    };
+
+    if (tarvo) {
+        const TarvoProfileView& t = view.tarvo;
+        lbProfiles_BCFactor->setText(fromCp1252(t.countCaption));
+        if (QLineEdit* e = Field("edProfiles_BCoefficient")) e->setEnabled(true);
+        if (!t.contentChanged) return;
+        showFields(t.fields);
+        numberField(!t.valid);
+        ShowMemo(reMemoData, t.list);
         return;
     }
-    if (!view.error.empty()) ui_.message(MessageKind::Error, "Error", view.error);
-    if (!view.shown) return;
-    for (const auto& [name, text] : view.fields)
-        if (QLineEdit* e = Field(name.c_str())) {
-            e->setText(fromCp1252(text));
-            e->setCursorPosition(0);
-        }
-    if (QLineEdit* e = Field("edProfiles_BCoefficient")) e->setEnabled(view.coefficientEnabled);
-    if (view.methodCaption) lbCalculationMethod->setText(fromCp1252(*view.methodCaption));
-    if (view.valid && meProfileNr) {
-        const QColor red(Qt::red);
-        SetBackground(meProfileNr, *view.valid ? nullptr : &red);
+    const PointVerticalView& p = view.point;
+    lbProfiles_BCFactor->setText(fromCp1252(p.countCaption));
+    switch (p.outcome) {
+    case PointVerticalOutcome::EmptySlotNext: udProfileNr->setValue(n + 1); return; // shows that vertical
+    case PointVerticalOutcome::EmptySlotLast:
+    case PointVerticalOutcome::OutOfRange: return;
+    default: break;
     }
-    if (view.list) ShowMemo(reMemoData, *view.list);
-    if (!view.gridKey.empty() && pcMain->isTabVisible(pcMain->indexOf(tsVerticalsData)))
-        SelectGridRow(*sGridVerticals, 1, fromCp1252(view.gridKey));
+    showFields(p.fields);
+    numberField(p.numberFieldRed);
+    ShowMemo(reMemoData, p.list);
+    if (p.outcome != PointVerticalOutcome::Shown) return;
+    if (QLineEdit* e = Field("edProfiles_BCoefficient")) e->setEnabled(p.bottomCoefficientEnabled);
+    if (!p.gridRowText.empty() && pcMain->isTabVisible(pcMain->indexOf(tsVerticalsData)))
+        SelectGridRow(*sGridVerticals, 1, fromCp1252(p.gridRowText));
 }
 
 } // namespace fm::app

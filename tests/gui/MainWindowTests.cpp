@@ -160,6 +160,12 @@ class MainWindowTests : public QObject {
 
     QString Example(const QString& relative) const { return examples_ + "/" + relative; }
 
+    // The first Torvel file of the examples (committed, or made by the generator).
+    QString TorvelExample() const {
+        const QStringList files = QDir(examples_ + "/torvel").entryList({"*.tsv", "*.TSV"}, QDir::Files, QDir::Name);
+        return files.isEmpty() ? QString() : examples_ + "/torvel/" + files.first();
+    }
+
 private Q_SLOTS:
     void initTestCase();
     void opensEveryExampleThroughTheDialog();
@@ -266,20 +272,21 @@ void MainWindowTests::torvelImportHidesTheStandardDeviation() {
     OpenThroughDialog(*s, answer, Example("zox/RIVER1.ZOX"));
     QTRY_VERIFY(answer.stepsDone());
     QVERIFY(s->window->findChild<QLineEdit*>("edStDDischarge")->isVisible());
-    OpenThroughDialog(*s, answer, Example("torvel/BREVIK.TSV"));
+    const QString tsv = TorvelExample();
+    OpenThroughDialog(*s, answer, tsv);
     QTRY_VERIFY(answer.stepsDone());
     QCOMPARE(s->ws->pointSource, PointSource::TorvelImport);
     QVERIFY(!s->window->findChild<QLineEdit*>("edStDDischarge")->isVisible());
     QVERIFY(!s->window->findChild<QLabel*>("lbStDDischarge")->isVisible());
     QVERIFY(s->window->findChild<QLineEdit*>("edStDDischarge")->text().isEmpty());
     QVERIFY(!s->window->mnuExport_ExportToTextfile->isVisible());
-    QVERIFY(QFile::exists(examples_ + "/torvel/BREVIK.ZOX"));
+    QVERIFY(QFile::exists(QFileInfo(tsv).path() + "/" + QFileInfo(tsv).completeBaseName() + ".ZOX"));
     QCOMPARE(s->window->PageControl->currentWidget(), s->window->charts()->tsZOXGraph);
 
     // Cancel in the Torvel window: nothing written, nothing loaded.
     const QString other = path("torvelcancel/OTHER.TSV");
     QDir().mkpath(QFileInfo(other).path());
-    QVERIFY(QFile::copy(examples_ + "/torvel/BREVIK.TSV", other));
+    QVERIFY(QFile::copy(tsv, other));
     const QString caption = s->window->windowTitle();
     answer.then([other](QWidget* w) {
         auto* d = qobject_cast<FileSelectDialog*>(w);
@@ -516,7 +523,7 @@ void MainWindowTests::screenshots() {
         {"tarvo/clean/MEAS.cfg", "tarvo", "Summary"},
         {"zox/RIVER1.ZOX", "zox", "Discharge Summary"},
         {"zox/ICE.ZOX", "ice", "Discharge Summary"},
-        {"torvel/BREVIK.TSV", "torvel", "Summary"},
+        {"torvel", "torvel", "Summary"},
         {"zox/RIVER1.ZOX", "zox-timeseries", "Time Series"},
         {"zox/RIVER1.ZOX", "zox-verticals", "Verticals Data"},
         {"zox/CHECK.QQC", "quickcheck", "Quick Quality Check"},
@@ -524,7 +531,7 @@ void MainWindowTests::screenshots() {
     for (const Shot& shot : shots) {
         auto s = Start();
         ModalAnswerer answer;
-        OpenThroughDialog(*s, answer, Example(shot.file));
+        OpenThroughDialog(*s, answer, QString(shot.file) == "torvel" ? TorvelExample() : Example(shot.file));
         QTRY_VERIFY(answer.stepsDone());
         QTabWidget* tabs = s->window->pcMain;
         for (int i = 0; i < tabs->count(); ++i)
