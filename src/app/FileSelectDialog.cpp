@@ -13,32 +13,12 @@
 
 #include "app/AppText.h"
 #include "app/Pictures.h"
-#include "core/settings/SettingsKeys.h"
+#include "core/workspace/FileSelection.h"
 #include "support/IniFile.h"
 
 namespace fm::app {
 
-namespace {
-
-const settings::TextKey& FolderKeyOf(Instrument i) {
-    switch (i) {
-    case Instrument::Tarvo: return settings::TarvoDataDirectory;
-    case Instrument::Zox: return settings::ZoxDataDirectory;
-    case Instrument::Torvel: return settings::TorvelDataDirectory;
-    }
-    return settings::TarvoDataDirectory;
-}
-
-} // namespace
-
-QString FileSelectDialog::MaskOf(Instrument i) {
-    switch (i) {
-    case Instrument::Tarvo: return QStringLiteral("*.cfg");
-    case Instrument::Zox: return QStringLiteral("*.zox;*.qqc");
-    case Instrument::Torvel: return QStringLiteral("*.tsv");
-    }
-    return QStringLiteral("*.cfg");
-}
+QString FileSelectDialog::MaskOf(Instrument i) { return QString::fromLatin1(FileSelectionMask(i)); }
 
 FileSelectDialog::FileSelectDialog(IniFile& programSettings, QWidget* parent)
     : QDialog(parent), settings_(programSettings) {
@@ -131,11 +111,9 @@ Instrument FileSelectDialog::instrument() const {
 int FileSelectDialog::fileTypeIndex() const { return cbFileType->currentIndex() == 1 ? 1 : 0; }
 
 void FileSelectDialog::showEvent(QShowEvent* event) {
-    int index = settings::read(settings_, settings::Instrument);
-    if (index < 0 || index > 2) index = 0;
     {
         const QSignalBlocker block(cbInstrument);
-        cbInstrument->setCurrentIndex(index);
+        cbInstrument->setCurrentIndex(static_cast<int>(LastInstrument(settings_)));
     }
     InstrumentChange();
     QDialog::showEvent(event);
@@ -157,9 +135,9 @@ void FileSelectDialog::InstrumentChange() {
     case Instrument::Torvel: ImageTorvel->show(); break;
     }
     mask_ = MaskOf(i);
-    const QString remembered = fromPath(settings::read(settings_, FolderKeyOf(i)));
-    if (!remembered.isEmpty() && QFileInfo(remembered).isDir())
-        setFolder(remembered);
+    const std::string remembered = RememberedFolder(settings_, i);
+    if (!remembered.empty())
+        setFolder(fromPath(remembered));
     else
         RefreshFiles();
 }
@@ -189,18 +167,12 @@ void FileSelectDialog::FolderActivated(QListWidgetItem* item) {
 }
 
 void FileSelectDialog::OkPressed() {
-    const QString name = edFileName->text();
-    if (name == mask_ || name.isEmpty()) {
-        SelectedName.clear();
-        SelectedPath.clear();
-    } else {
-        SelectedName = name;
-        // A typed absolute path names the file itself; any other name is taken in the folder.
-        SelectedPath = QFileInfo(name).isAbsolute() ? name : folder_ + QChar('/') + name;
-    }
-    settings::write(settings_, FolderKeyOf(instrument()), toPath(folder_));
-    settings::write(settings_, settings::Instrument, cbInstrument->currentIndex());
-    settings::write(settings_, settings::FileType, fileTypeIndex());
+    // An empty name field names no file: it counts as the mask, nothing chosen.
+    const QString name = edFileName->text().isEmpty() ? mask_ : edFileName->text();
+    ConfirmFileSelection(settings_, instrument(), fileTypeIndex() == 1 ? TarvoFileType::Raw : TarvoFileType::Standard,
+                         toPath(folder_), toPath(name), choice_);
+    SelectedName = fromPath(choice_.selectedName);
+    SelectedPath = fromPath(choice_.selectedPath);
     accept();
 }
 

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "core/workspace/PageLayout.h"
+#include "core/workspace/Workspace.h"
 
 class QComboBox;
 class QLabel;
@@ -32,6 +33,9 @@ public:
     // Results of the last OK: empty when nothing was chosen.
     QString SelectedName;
     QString SelectedPath;
+
+    // The choice of the last OK, as the opening flow takes it.
+    const FileChoice& choice() const { return choice_; }
 
     Instrument instrument() const;
     int fileTypeIndex() const; // 0 "Standard", 1 "Raw"
@@ -67,6 +71,7 @@ private:
     IniFile& settings_;
     QString folder_;
     QString mask_;
+    FileChoice choice_;
 };
 
 } // namespace fm::app

@@ -93,11 +93,7 @@ void MainWindow::OpenMeasurement() {
     const bool ok = fileSelect_->exec() == QDialog::Accepted;
     ApplyLayout(); // the instrument choice changes menus even when cancelled
     if (!ok || fileSelect_->SelectedName.isEmpty()) return;
-    FileChoice choice;
-    choice.instrument = fileSelect_->instrument();
-    choice.fileType = fileSelect_->fileTypeIndex() == 1 ? TarvoFileType::Raw : TarvoFileType::Standard;
-    choice.selectedPath = toPath(fileSelect_->SelectedPath);
-    OpenChoice(choice);
+    OpenChoice(fileSelect_->choice());
 }
 
 TranslateFn MainWindow::Translator() const {
@@ -110,6 +106,7 @@ void MainWindow::OpenChoice(FileChoice choice) {
         if (!torvelImport_->Run(fromPath(choice.selectedPath), Translator())) return;
         // The file accepted in the window (the user may have opened another one there).
         choice.selectedPath = toPath(torvelImport_->fileName());
+        choice.selectedName.clear();
         ui_.skipRepeats(std::vector<QString>(ui_.history().begin() + static_cast<std::ptrdiff_t>(seen), ui_.history().end()));
     }
     const OpenResult result = ws_.OpenMeasurement(choice);
