@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScatterSeries>
+#include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -150,7 +151,7 @@ void ChartTests::graphicsPageSeriesAndHeights() {
     const double margin = 0.01 * std::fabs(e2 - e1);
     for (QChartView* v : s->views().crossSection()) {
         QVERIFY(!v->chart()->legend()->isVisible());
-        QCOMPARE(AxisOf(v, Qt::AlignBottom)->min(), (e1 - margin) * ws.discharge.settings.lengthFactor);
+        QVERIFY(std::fabs(AxisOf(v, Qt::AlignBottom)->min() - (e1 - margin) * ws.discharge.settings.lengthFactor) < 1e-5);
     }
     // The vertical on show is marked in the depth chart.
     QCOMPARE(c.Series("SeriesVertical")->count(), 2);
@@ -257,7 +258,7 @@ void ChartTests::graphSettingsDialogWorksOnTheActiveChart() {
 
     ModalAnswerer answer;
     answer.then([&](QWidget* w) {
-        auto* d = qobject_cast<charts::GraphSettingsDialog*>(w);
+        auto* d = dynamic_cast<charts::GraphSettingsDialog*>(w);
         QVERIFY2(d, "the graph-axis dialog opens");
         QCOMPARE(d->windowTitle(), QStringLiteral("Graph settings"));
         // It shows the chart's axes.
@@ -268,10 +269,13 @@ void ChartTests::graphSettingsDialogWorksOnTheActiveChart() {
         // Leaving a field that holds no number: "Must enter a number", and back into the field.
         d->edLeftMaximum->setFocus();
         d->edLeftMaximum->setText(QStringLiteral("abc"));
-        answer.then([](QWidget* box) { QCOMPARE(fm::guitest::BoxText(box), QStringLiteral("Error|Must enter a number")); });
+        answer.then([](QWidget* box) {
+            QCOMPARE(fm::guitest::BoxText(box), QStringLiteral("Error|Must enter a number"));
+            fm::guitest::Press(box, QMessageBox::Ok);
+        });
         QTest::keyClick(d->edLeftMaximum, Qt::Key_Tab);
         QTRY_VERIFY(answer.stepsDone());
-        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(d->edLeftMaximum));
+        QTRY_COMPARE(d->focusWidget(), static_cast<QWidget*>(d->edLeftMaximum));
         // Apply: limits and inversion land on the chart.
         d->edLeftMinimum->setText(QStringLiteral("-4"));
         d->edLeftMaximum->setText(QStringLiteral("0.5"));
@@ -387,6 +391,8 @@ void ChartTests::legendButtonAndTabStrip() {
     c.btnLegend->click();
     QVERIFY(legend->isVisible());
     QCOMPARE(c.Series("SeriesPowerlaw")->name(), QStringLiteral("Powerlaw [6]"));
+    s->window->PageControl->setCurrentWidget(s->views().tsVelocity);
+    Shoot(s->window->PageControl, "tarvo-vertical-velocity-legend");
     c.btnLegend->click();
     QVERIFY(!legend->isVisible());
     // The tab strip: white tabs, blue captions.

@@ -28,7 +28,8 @@ PlotItem::PlotItem(QChart* chart, QAbstractSeries* anchor) : QGraphicsObject(cha
         if (auto* v = qobject_cast<QValueAxis*>(axis)) QObject::connect(v, &QValueAxis::rangeChanged, this, follow);
 }
 
-QRectF PlotItem::boundingRect() const { return chart_->plotArea(); }
+// Labels may reach 60 px beyond the plot area.
+QRectF PlotItem::boundingRect() const { return chart_->plotArea().adjusted(-60, -20, 60, 20); }
 
 QPointF PlotItem::Map(double x, double y) const { return chart_->mapToPosition(QPointF(x, y), anchor_); }
 
@@ -44,7 +45,6 @@ void ArrowItem::SetArrows(std::vector<ChartArrow> arrows) {
 
 void ArrowItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) {
     painter->save();
-    painter->setClipRect(boundingRect());
     painter->setRenderHint(QPainter::Antialiasing);
     QFont font = painter->font();
     font.setPointSizeF(std::max(7.0, font.pointSizeF() - 1));
@@ -53,6 +53,8 @@ void ArrowItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidge
     for (const ChartArrow& a : arrows_) {
         const QColor c = ToQColor(a.colour, colour_);
         const QPointF from = Map(a.x0, a.y0), to = Map(a.x1, a.y1);
+        // Shafts stay inside the plot area (zoom); labels may reach into the chart's margin.
+        painter->setClipRect(chart_->plotArea());
         painter->setPen(QPen(c, 2));
         painter->drawLine(from, to);
         const QPointF d = to - from;
@@ -68,7 +70,8 @@ void ArrowItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidge
             path.closeSubpath();
             painter->fillPath(path, c);
         }
-        if (!a.label.empty()) {
+        painter->setClipping(false);
+        if (!a.label.empty() && chart_->plotArea().adjusted(-1, -1, 1, 1).contains(to)) {
             painter->setPen(Qt::black);
             const QString text = QString::fromLatin1(a.label.c_str());
             // The label sits beyond the head, on the side the arrow points to.
@@ -120,7 +123,7 @@ int BarItem::BarAt(const QPointF& chartPos) const {
 
 void BarItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) {
     painter->save();
-    painter->setClipRect(boundingRect());
+    painter->setClipRect(chart_->plotArea());
     for (size_t i = 0; i < bars_.points.size(); ++i) {
         const QColor c = ToQColor(bars_.points[i].colour, Qt::green);
         painter->setPen(QPen(c.darker(160), 1));

@@ -72,6 +72,31 @@ struct ChartsController::AxisState {
     double homeMin = 0, homeMax = 1;
 };
 
+namespace {
+
+// Ticks follow the range (zoom, pan, the graph-axis dialog): about six intervals, or the fixed
+// increment while it gives a readable number of ticks.
+void UpdateTicks(ChartsController::AxisState& a) {
+    const double span = a.axis->max() - a.axis->min();
+    double step = a.increment;
+    if (!(step > 0) || span / step > 40 || span / step < 2) step = NiceStep(span, 6);
+    a.axis->setTickType(QValueAxis::TicksDynamic);
+    // Ticks are stepped from the anchor; a hair above 0 keeps the rounding of that stepping from
+    // labelling the zero tick "-0.0".
+    a.axis->setTickAnchor(step * 1e-7);
+    a.axis->setTickInterval(step);
+    a.axis->setLabelFormat(QStringLiteral("%.%1f").arg(DecimalsOf(step)));
+}
+
+// Sets a range. An axis ending at 0 ends a hair above it, so that the zero tick (stepped up from
+// the anchor just above 0) is still inside and labelled "0.0", not "-0.0".
+void ApplyRange(QValueAxis* axis, double lo, double hi) {
+    if (hi == 0 && lo < 0) hi = -lo * 1e-6;
+    axis->setRange(lo, hi);
+}
+
+} // namespace
+
 struct ChartsController::ChartState {
     QChartView* view = nullptr;
     AxisState bottom, left, right;
@@ -145,19 +170,8 @@ ChartsController::ChartsController(Workspace& workspace, const ChartWidgets& wid
         s->anchor->attachAxis(s->bottom.axis);
         s->anchor->attachAxis(s->left.axis);
         for (AxisState* a : {&s->bottom, &s->left}) {
-            a->axis->setLabelFormat(QStringLiteral("%.2f"));
-            QValueAxis* axis = a->axis;
-            // Ticks follow the range (zoom, pan, the graph-axis dialog): about six intervals, or
-            // the fixed increment while it gives a readable number of ticks.
-            connect(axis, &QValueAxis::rangeChanged, this, [a, axis](qreal min, qreal max) {
-                const double span = max - min;
-                double step = a->increment;
-                if (!(step > 0) || span / step > 40 || span / step < 2) step = NiceStep(span, 6);
-                axis->setTickType(QValueAxis::TicksDynamic);
-                axis->setTickAnchor(0);
-                axis->setTickInterval(step);
-                axis->setLabelFormat(QStringLiteral("%.%1f").arg(DecimalsOf(step)));
-            });
+            connect(a->axis, &QValueAxis::rangeChanged, this, [a] { UpdateTicks(*a); });
+            UpdateTicks(*a);
         }
         view->setRubberBand(QChartView::RectangleRubberBand);
         view->viewport()->installEventFilter(this);
@@ -251,6 +265,12 @@ ChartsController::ChartsController(Workspace& workspace, const ChartWidgets& wid
     zoxVelocity_ = new ArrowItem(w_.ChartZOX->chart(), State(w_.ChartZOX).anchor, Qt::blue);
     zoxVelocity_->setObjectName(QStringLiteral("SeriesZOXVelocity"));
     State(w_.ChartZOX).arrows.push_back(zoxVelocity_);
+    {
+        // Room on the right for the value label of the longest arrow.
+        QMargins m = w_.ChartZOX->chart()->margins();
+        m.setRight(std::max(m.right(), 48));
+        w_.ChartZOX->chart()->setMargins(m);
+    }
     AddLine(w_.ChartZOX, "SeriesVertical2", QStringLiteral("Vertical"), QPen(Qt::blue, 1.5));
     AddLine(w_.ChartZOX, "SeriesZOXIce", QStringLiteral("Ice"), QPen(QColor(0, 170, 230), 2.5));
 
@@ -310,6 +330,8 @@ ChartsController::ChartsController(Workspace& workspace, const ChartWidgets& wid
 }
 
 ChartsController::~ChartsController() = default;
+
+QChartView* ChartsController::ActiveChart() const { return activeChart_.data(); }
 
 ChartsController::ChartState& ChartsController::State(QChartView* view) const { return *charts_.at(view); }
 
@@ -403,7 +425,7 @@ void ChartsController::SetRange(ChartState& chart, AxisState& axis, const AxisRa
         lo -= pad;
         hi += pad;
     }
-    axis.axis->setRange(lo, hi);
+    ApplyRange(axis.axis, lo, hi);
 }
 
 // An automatic axis spans the data of everything attached to it, with a small margin.
@@ -441,7 +463,8 @@ void ChartsController::Automatic(ChartState& chart, AxisState& axis) {
     }
     double margin = (hi - lo) * 0.05;
     if (!(margin > 0)) margin = std::max(0.5, std::fabs(lo) * 0.1);
-    axis.axis->setRange(lo - margin, hi + margin);
+    // Data on one side of 0 keeps 0 as its edge, so bars and lines on twin axes share the base.
+    ApplyRange(axis.axis, lo >= 0 ? std::min(lo, 0.0) : lo - margin, hi <= 0 ? std::max(hi, 0.0) : hi + margin);
 }
 
 void ChartsController::KeepHome(ChartState& chart) {

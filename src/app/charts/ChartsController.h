@@ -75,7 +75,7 @@ public:
 
     // The chart on which a mouse button was last released; none before the first click and after
     // a click on the tab strip.
-    QChartView* ActiveChart() const { return activeChart_; }
+    QChartView* ActiveChart() const;
     void UndoZoom(); // "Undo &Zoom" on ActiveChart
     void SetAxis();  // "Set &Axis.." on ActiveChart
 
@@ -99,11 +99,12 @@ public:
     // The axis-limit interface of a chart (what the graph-axis dialog works on).
     GraphAxes* AxesOf(QChartView* view) const;
 
+    struct AxisState; // one axis of a chart: automatic or fixed, its tick spacing, its home range
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    struct AxisState;
     struct ChartState;
     class Axes;
 
