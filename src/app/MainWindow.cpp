@@ -22,6 +22,7 @@
 
 #include "app/AppText.h"
 #include "app/ChartViews.h"
+#include "app/charts/ChartsController.h"
 #include "app/DataGrid.h"
 #include "app/ExportConfirmDialog.h"
 #include "app/FileSelectDialog.h"
@@ -311,6 +312,16 @@ void MainWindow::BuildPages() {
     rl->addWidget(PageControl, 1);
 
     charts_ = new ChartViews(tsGraphics, PageControl);
+    chartsController_ = new charts::ChartsController(
+        ws_,
+        charts::ChartWidgets{tsGraphics, charts_->ChartSpeed, charts_->ChartQSeg, charts_->ChartDepth,
+                             charts_->ChartProfileVx, charts_->ChartAmplitude, charts_->ChartBeamV, charts_->ChartZOX,
+                             PageControl},
+        this);
+    chartsController_->onWarningChosen = [this](int vertical) {
+        pcMain->setCurrentWidget(tsVerticalsData);
+        SelectGridRow(*sGridVerticals, 1, QString::number(vertical));
+    };
     tsList = NamedPage("tsList");
     reMemoData = FixedPitchMemo("reMemoData", tsList);
     (new QVBoxLayout(tsList))->addWidget(reMemoData);

@@ -38,6 +38,9 @@ class TextOutputSettingsDialog;
 class TextViewWindow;
 class TorvelImportDialog;
 class ZoxToTextWindow;
+namespace charts {
+class ChartsController;
+}
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
@@ -77,6 +80,7 @@ public:
     ZoxToTextWindow* zoxToText() const { return zoxToText_; }
     TorvelImportDialog* torvelImport() const { return torvelImport_; }
     ChartViews* charts() const { return charts_; }
+    charts::ChartsController* chartsController() const { return chartsController_; }
 
     // The content a page save writes (the page as a document) and the header the plain-text form
     // puts before it.
@@ -134,6 +138,7 @@ private:
     ZoxToTextWindow* zoxToText_ = nullptr;
     TorvelImportDialog* torvelImport_ = nullptr;
     ChartViews* charts_ = nullptr;
+    charts::ChartsController* chartsController_ = nullptr; // series, clicks and menus of the charts
 
 public:
     // Widgets by their design names (tests and translations find them by object name too).

@@ -13,6 +13,7 @@
 
 #include "app/AppText.h"
 #include "app/ChartViews.h"
+#include "app/charts/ChartsController.h"
 #include "app/DataGrid.h"
 #include "app/FileSelectDialog.h"
 #include "app/TorvelImportDialog.h"
@@ -188,6 +189,7 @@ void MainWindow::Refresh(OpenResult result) {
     SelectTab(pcTotals, ws_.pages.totalsPage);
     SelectTab(pcMain, ws_.pages.mainPage);
     if (QLineEdit* e = Field("edSiteName")) e->setText(fromCp1252(ws_.summary.field("edSiteName")));
+    chartsController_->ShowMeasurement();
     if (result != OpenResult::Shown) return;
 
     ShowSummary();
@@ -265,6 +267,7 @@ void MainWindow::ShowReports() {
 void MainWindow::ShowVertical(int n) {
     const VerticalView view = fm::ShowVertical(ws_, n);
     if (view.kind == VerticalView::Kind::None) return;
+    chartsController_->ShowVertical(view);
     const bool tarvo = view.kind == VerticalView::Kind::Tarvo;
 
     // The pages and panels of the instrument, whether or not the vertical can be shown.

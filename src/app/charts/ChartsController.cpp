@@ -523,7 +523,7 @@ void ChartsController::ClearPointVertical() {
     SetPoints(Series("SeriesZOXIce"), ChartSeries{});
 }
 
-void ChartsController::ShowVertical(int n) {
+void ChartsController::ShowVertical(const VerticalView& view) {
     lblXY->hide();
     QXYSeries* marker = Series("SeriesVertical");
     auto showMarker = [&](const ChartSeries& m, ChartColour colour) {
@@ -533,11 +533,9 @@ void ChartsController::ShowVertical(int n) {
         marker->setPen(pen);
     };
 
-    if (ws_.measurementKind == MeasurementKind::None) return;
-    if (ws_.measurementKind == MeasurementKind::Tarvo) {
-        // The window reports a missing cell itself: no second box from here.
-        const TarvoProfileView v =
-            ShowTarvoProfile(ws_.discharge, n, ws_.VerticalsFilePath, WorkspaceTranslator(ws_), nullptr);
+    if (view.kind == VerticalView::Kind::None) return;
+    if (view.kind == VerticalView::Kind::Tarvo) {
+        const TarvoProfileView& v = view.tarvo;
         if (!v.contentChanged) return;
         showMarker(v.verticalMarker, v.colour);
         const QColor colour = ToQColor(v.colour, Qt::blue);
@@ -574,9 +572,7 @@ void ChartsController::ShowVertical(int n) {
         return;
     }
 
-    const PointVerticalView v =
-        ShowPointVertical(ws_.point, ws_.discharge, n, ws_.summary.profileSelectorMax,
-                          ws_.pointSource == PointSource::TorvelImport, WorkspaceTranslator(ws_));
+    const PointVerticalView& v = view.point;
     if (v.outcome == PointVerticalOutcome::OutOfRange) return;
     ClearPointVertical();
     if (v.verticalMarkerSet) showMarker(v.verticalMarker, v.colour);

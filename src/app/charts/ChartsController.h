@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/charts/ChartData.h"
+#include "core/charts/WorkspaceCharts.h"
 
 class QAction;
 class QAbstractSeries;
@@ -66,8 +67,9 @@ public:
 
     // The "Graphics" page for the measurement on show (part of ShowMeasurement); hides lbPercent.
     void ShowMeasurement();
-    // The vertical charts and the "Vertical" marker of the depth chart for vertical n.
-    void ShowVertical(int n);
+    // The vertical charts and the "Vertical" marker of the depth chart for a vertical view the
+    // window computed (the Tarvo profile is read from the verticals file once, there).
+    void ShowVertical(const VerticalView& view);
 
     // A warning item was chosen: the window selects the "Verticals Data" page and the row of the
     // vertical.
