@@ -173,7 +173,7 @@ void MainWindow::ApplyCaptions() {
         if (!caption.empty()) label->setText(fromCp1252(caption));
     }
     auto axis = [this](const char* name) { return fromCp1252(ws_.captions.get(name)); };
-    charts_->SetLeftAxisTitles(axis("ChartSpeed_LeftAxis"), axis("ChartQSeg_LeftAxis"), axis("ChartDepth_LeftAxis"));
+    charts_->SetLeftAxisTitles(axis("ChartSpeed_LeftAxisCaption"), axis("ChartQSeg_LeftAxisCaption"), axis("ChartDepth_LeftAxisCaption"));
 }
 
 void MainWindow::Refresh(OpenResult result) {

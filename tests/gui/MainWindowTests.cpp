@@ -1,6 +1,9 @@
 // The main window driven as a user drives it: File > Open through the file-selection dialog on
 // every committed example, the shown texts compared with the Workspace's presentation model, the
 // window's own edge cases, the export dialog and the page saves, and screenshots of the window.
+#include <QChartView>
+#include <QChart>
+#include <QAbstractAxis>
 #include <QAction>
 #include <QComboBox>
 #include <QDirIterator>
@@ -233,6 +236,15 @@ void MainWindowTests::captionsGetOneUnitTextAfterTwoOpens() {
     const QString width = s->window->findChild<QLabel*>("lbWidth")->text();
     QCOMPARE(width, QStringLiteral("Width(m)"));
     QCOMPARE(s->window->findChild<QLabel*>("lbTotalDischarge")->text(), QString::fromUtf8("Discharge(m³/s)"));
+    // The cross-section charts' left axes carry the same unit texts.
+    auto leftTitle = [&](const char* chart) {
+        auto* view = s->window->findChild<QChartView*>(chart);
+        const auto axes = view ? view->chart()->axes(Qt::Vertical) : QList<QAbstractAxis*>{};
+        return axes.isEmpty() ? QString() : axes.first()->titleText();
+    };
+    QCOMPARE(leftTitle("ChartSpeed"), QStringLiteral("Velocity(m/s)"));
+    QCOMPARE(leftTitle("ChartQSeg"), QString::fromUtf8("Q / Vertical(m³/s)"));
+    QCOMPARE(leftTitle("ChartDepth"), QStringLiteral("Depth(m)"));
     // A cancelled third choice adds nothing either.
     answer.then([](QWidget* w) { static_cast<QDialog*>(w)->reject(); });
     s->window->mnuOpen->trigger();
