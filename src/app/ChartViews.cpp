@@ -2,6 +2,7 @@
 
 #include <QChart>
 #include <QChartView>
+#include <QGraphicsLayout>
 #include <QLineSeries>
 #include <QLinearGradient>
 #include <QPixmap>
@@ -107,9 +108,12 @@ QPixmap ChartViews::Picture(int chart) const {
     QChartView* view = chart == 1 ? ChartSpeed : chart == 2 ? ChartQSeg : ChartDepth;
     if (chart == 3) return view->grab();
     const QMargins kept = view->chart()->margins();
+    // The new margin only takes effect once the chart's layout has run again.
     view->chart()->setMargins(QMargins(kept.left(), kept.top(), kept.right(), 5));
+    view->chart()->layout()->activate();
     const QPixmap picture = view->grab();
     view->chart()->setMargins(QMargins(kept.left(), kept.top(), kept.right(), 0));
+    view->chart()->layout()->activate();
     return picture;
 }
 

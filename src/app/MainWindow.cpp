@@ -476,6 +476,7 @@ QWidget* MainWindow::BuildVerticalPanel() {
     a->addWidget(AddLabel("lbHeading", "Heading:", pnlAdditional), 1, 2);
     a->addWidget(AddField("edHeading", pnlAdditional), 1, 3);
     g->addWidget(pnlAdditional, 5, 0, 1, 4);
+    g->setRowStretch(6, 1); // spare height goes below the fields
     g->setColumnStretch(1, 1);
     g->setColumnStretch(3, 1);
 

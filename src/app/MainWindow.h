@@ -62,6 +62,7 @@ public:
 
     // Shows vertical n in the vertical panel (the selector's change).
     void ShowVertical(int n);
+    void ShowPanelKind(bool tarvo); // the vertical pages and fields of a Tarvo or a point measurement
 
     // Export menu.
     void ExportToTextfile();

@@ -51,7 +51,7 @@ static void ShowExportFile(TextViewWindow* view, QtUserInterface& ui, const std:
 }
 
 void MainWindow::ExportToTextfile() {
-    if (ws_.SelectedFileName.empty()) return;
+    if (!ws_.measurementShown) return;
     if (ws_.measurementKind == MeasurementKind::Tarvo) {
         if (!textOutputSettings_->Run(fromPath(ExportPath(ws_, ".TXT")))) return;
         const std::string path = toPath(textOutputSettings_->path());
@@ -66,7 +66,7 @@ void MainWindow::ExportToTextfile() {
 }
 
 void MainWindow::ExportDepthfile() {
-    if (ws_.SelectedFileName.empty()) return;
+    if (!ws_.measurementShown) return;
     const std::string path = ExportPath(ws_, DepthExtension);
     if (!exportConfirm_->Run(ExportRequest(ExportKind::Depth, path))) return;
     const auto offset = parseDouble(exportOptions.depthOffset);
@@ -94,7 +94,7 @@ ExportConfirmDialog::Request MainWindow::ExportRequest(ExportKind kind, const st
 }
 
 void MainWindow::ExportToXml() {
-    if (ws_.SelectedFileName.empty()) return;
+    if (!ws_.measurementShown) return;
     const std::string path = ExportPath(ws_, XmlExtension);
     ExportConfirmDialog::Request r = ExportRequest(ExportKind::Xml, path);
     std::string station = ws_.summary.field("edStationNr");
@@ -126,7 +126,7 @@ void MainWindow::ExportToXml() {
 }
 
 void MainWindow::ExportToBareme() {
-    if (ws_.SelectedFileName.empty()) return;
+    if (!ws_.measurementShown) return;
     const std::string path = ExportPath(ws_, BaremeExtension);
     IniFile* measurement = ws_.MeasurementSettings ? &*ws_.MeasurementSettings : nullptr;
     exportOptions.PrepareBareme(measurement, ws_.discharge.config.waterLevel1, ws_.discharge.config.waterLevel2);
@@ -158,7 +158,7 @@ void MainWindow::ExportToBareme() {
 }
 
 void MainWindow::ExportToJau() {
-    if (ws_.SelectedFileName.empty()) return;
+    if (!ws_.measurementShown) return;
     const std::string path = ExportPath(ws_, JauExtension);
     if (!exportConfirm_->Run(ExportRequest(ExportKind::Jau, path))) return;
     JauInput in;

@@ -189,8 +189,9 @@ void MainWindow::Refresh(OpenResult result) {
     SelectTab(pcTotals, ws_.pages.totalsPage);
     SelectTab(pcMain, ws_.pages.mainPage);
     if (QLineEdit* e = Field("edSiteName")) e->setText(fromCp1252(ws_.summary.field("edSiteName")));
-    chartsController_->ShowMeasurement();
+    // A failed load leaves the previous charts on show with the previous texts.
     if (result != OpenResult::Shown) return;
+    chartsController_->ShowMeasurement();
 
     ShowSummary();
     ShowGrids();
@@ -202,6 +203,8 @@ void MainWindow::Refresh(OpenResult result) {
         udProfileNr->setRange(1, std::max(1, ws_.summary.profileSelectorMax));
         if (!ws_.summary.noVerticalsShown) udProfileNr->setValue(1);
     }
+    // The panel fits the instrument even when no vertical can be shown (a quick quality check).
+    if (ws_.measurementKind != MeasurementKind::None) ShowPanelKind(ws_.measurementKind == MeasurementKind::Tarvo);
     if (!ws_.summary.noVerticalsShown) ShowVertical(1);
     if (ws_.pointSource == PointSource::ZoxFile && !ws_.ZoxFilePath.empty())
         zoxToText_->Rebuild(fromPath(ws_.ZoxFilePath));
@@ -264,13 +267,7 @@ void MainWindow::ShowReports() {
     ShowReportDocument(*reVerticalsData, pages_.verticals);
 }
 
-void MainWindow::ShowVertical(int n) {
-    const VerticalView view = fm::ShowVertical(ws_, n);
-    if (view.kind == VerticalView::Kind::None) return;
-    chartsController_->ShowVertical(view);
-    const bool tarvo = view.kind == VerticalView::Kind::Tarvo;
-
-    // The pages and panels of the instrument, whether or not the vertical can be shown.
+void MainWindow::ShowPanelKind(bool tarvo) {
     SetTabVisible(PageControl, charts_->tsVelocity, tarvo);
     SetTabVisible(PageControl, charts_->tsAmplitudes, tarvo);
     SetTabVisible(PageControl, charts_->tsBeamVelocities, tarvo);
@@ -278,6 +275,18 @@ void MainWindow::ShowVertical(int n) {
     pnlAdditional->setVisible(tarvo);
     pnlPointSettings->setVisible(!tarvo);
     lbCalculationMethod->setVisible(!tarvo);
+    lbProfiles_BCFactor->setText(tarvo ? fromCp1252(ws_.Translate("VevadiForm_lbNrOfProfiles", "Nr.of Profiles"))
+                                       : fromCp1252(ws_.Translate("VevadiForm_lbBottomCoeff", "Bottom Coeff.")));
+}
+
+void MainWindow::ShowVertical(int n) {
+    const VerticalView view = fm::ShowVertical(ws_, n);
+    if (view.kind == VerticalView::Kind::None) return;
+    chartsController_->ShowVertical(view);
+    const bool tarvo = view.kind == VerticalView::Kind::Tarvo;
+
+    // The pages and panels of the instrument, whether or not the vertical can be shown.
+    ShowPanelKind(tarvo);
 
     auto showFields = [this](const std::map<std::string, std::string>& fields) {
         for (const auto& [name, text] : fields) {
@@ -290,9 +299,10 @@ void MainWindow::ShowVertical(int n) {
         }
     };
     auto numberField = [this](bool red) {
-        if (!meProfileNr) return;
+        // The spin box paints the field behind its editor: the colour goes on the box, and the
+        // editor inherits it.
         const QColor colour(Qt::red);
-        SetBackground(meProfileNr, red ? &colour : nullptr);
+        SetBackground(udProfileNr, red ? &colour : nullptr);
     };
 
     if (tarvo) {
@@ -309,7 +319,7 @@ void MainWindow::ShowVertical(int n) {
     lbProfiles_BCFactor->setText(fromCp1252(p.countCaption));
     switch (p.outcome) {
     case PointVerticalOutcome::EmptySlotNext: udProfileNr->setValue(n + 1); return; // shows that vertical
-    case PointVerticalOutcome::EmptySlotLast:
+    case PointVerticalOutcome::EmptySlotLast: ShowMemo(reMemoData, p.list); return; // the heading alone
     case PointVerticalOutcome::OutOfRange: return;
     default: break;
     }

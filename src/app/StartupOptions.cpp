@@ -1,5 +1,6 @@
 #include "app/StartupOptions.h"
 
+#include "support/AtomicFile.h"
 #include "support/Text.h"
 
 namespace fm::app {
@@ -41,7 +42,8 @@ StartupOptions ParseStartupOptions(const std::vector<std::string>& args) {
             value(o.screenshotPath);
         } else if (a == "--page") {
             value(o.page);
-        } else if (i == 0 && (toUpperAscii(a).find("-CS") != std::string::npos || toUpperAscii(a) == "-X")) {
+        } else if (i == 0 && !fileExists(a) &&
+                   (toUpperAscii(a).find("-CS") != std::string::npos || toUpperAscii(a) == "-X")) {
             // The first argument's options: the Workspace applies them.
         } else if (!a.empty() && a[0] == '-') {
             o.error = "unknown option " + a;
@@ -52,6 +54,8 @@ StartupOptions ParseStartupOptions(const std::vector<std::string>& args) {
         }
         if (!o.error.empty()) break;
     }
+    // A measurement file given first (say "bridge-cs1.zox") is a file, not a fixed cell size.
+    if (!o.measurementFile.empty() && !args.empty() && args.front() == o.measurementFile) o.arguments.front().clear();
     return o;
 }
 

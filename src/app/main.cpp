@@ -37,9 +37,16 @@ int Run(fm::app::Application& app, const fm::app::StartupOptions& options) {
                            "Not a measurement file (.cfg, .zox, .qqc, .tsv): " + options.measurementFile);
         });
         if (options.screenshotPath.empty()) return;
-        if (!options.page.empty())
+        if (!options.page.empty()) {
+            bool found = false;
             for (int i = 0; i < window.pcMain->count(); ++i)
-                if (window.pcMain->tabText(i) == QString::fromStdString(options.page)) window.pcMain->setCurrentIndex(i);
+                if (window.pcMain->isTabVisible(i) && window.pcMain->tabText(i) == QString::fromStdString(options.page)) {
+                    window.pcMain->setCurrentIndex(i);
+                    found = true;
+                }
+            if (!found) std::fprintf(stderr, "flowmere: no page \"%s\" on show; the picture shows the current page\n",
+                                     options.page.c_str());
+        }
         QApplication::processEvents();
         if (!window.grab().save(fromPath(options.screenshotPath), "PNG")) {
             std::fprintf(stderr, "flowmere: cannot write %s\n", options.screenshotPath.c_str());

@@ -28,6 +28,7 @@
 #include "app/ExportConfirmDialog.h"
 #include "app/FileSelectDialog.h"
 #include "app/MainWindow.h"
+#include "app/StartupOptions.h"
 #include "app/QtUserInterface.h"
 #include "app/TextViewWindow.h"
 #include "app/TorvelImportDialog.h"
@@ -174,6 +175,7 @@ private Q_SLOTS:
     void opensEveryExampleThroughTheDialog();
     void captionsGetOneUnitTextAfterTwoOpens();
     void zeroWidthTurnsTheWidthFieldRed();
+    void invalidVerticalTurnsTheNumberFieldRed();
     void torvelImportHidesTheStandardDeviation();
     void failedOpenLeavesTheNeutralPageLayout();
     void averagedPointRefillsTheRawGrid();
@@ -224,6 +226,19 @@ void MainWindowTests::opensEveryExampleThroughTheDialog() {
         QCOMPARE(s->window->udProfileNr->value(), 1);
         QVERIFY2(!s->window->findChild<QLineEdit*>("edPosition")->text().isEmpty(), qPrintable(file));
     }
+
+    // A quick quality check after a Tarvo measurement: no vertical to show, yet the panel is a
+    // point measurement's.
+    for (const char* file : {"tarvo/clean/MEAS.cfg", "zox/CHECK.QQC"}) {
+        OpenThroughDialog(*s, answer, Example(file));
+        QTRY_VERIFY(answer.stepsDone());
+    }
+    answer.unexpectedBoxes.clear();
+    MainWindow& w = *s->window;
+    QVERIFY(TabShown(w.PageControl, w.charts()->tsZOXGraph));
+    QVERIFY(!TabShown(w.PageControl, w.charts()->tsVelocity));
+    QVERIFY(!w.findChild<QWidget*>("pnlAdditional")->isVisible());
+    QCOMPARE(w.findChild<QLabel*>("lbProfiles_BCFactor")->text(), QStringLiteral("Bottom Coeff."));
 }
 
 void MainWindowTests::captionsGetOneUnitTextAfterTwoOpens() {
@@ -276,6 +291,28 @@ void MainWindowTests::zeroWidthTurnsTheWidthFieldRed() {
     OpenThroughDialog(*s, answer, Example("tarvo/clean/MEAS.cfg"));
     QTRY_VERIFY(answer.stepsDone());
     QVERIFY(width->palette().color(QPalette::Base) != QColor(Qt::red));
+}
+
+void MainWindowTests::invalidVerticalTurnsTheNumberFieldRed() {
+    auto s = Start();
+    ModalAnswerer answer;
+    OpenThroughDialog(*s, answer, Example("tarvo/awkward/AWKWARD.cfg"));
+    QTRY_VERIFY(answer.stepsDone());
+    QSpinBox* selector = s->window->udProfileNr;
+    int redShown = 0;
+    for (int n = 1; n <= selector->maximum(); ++n) {
+        selector->setValue(n);
+        QApplication::processEvents();
+        const bool red = selector->palette().color(QPalette::Base) == QColor(Qt::red);
+        // What is painted, not only the palette: a pixel inside the field, left of the digits' end.
+        const QImage image = selector->grab().toImage();
+        const QColor painted(image.pixel(image.width() / 2, image.height() - 4));
+        QCOMPARE(painted == QColor(Qt::red), red);
+        if (red) ++redShown;
+    }
+    QVERIFY(redShown > 0); // the example holds an invalid vertical
+    selector->setValue(1);
+    QVERIFY(selector->palette().color(QPalette::Base) != QColor(Qt::red));
 }
 
 void MainWindowTests::torvelImportHidesTheStandardDeviation() {
@@ -350,6 +387,17 @@ void MainWindowTests::failedOpenLeavesTheNeutralPageLayout() {
     // The previous texts stay until a measurement is shown again.
     QCOMPARE(w.findChild<QLineEdit*>("edTotalDischarge")->text(), discharge);
     QCOMPARE(w.findChild<QLineEdit*>("edSiteName")->text(), QStringLiteral("MEAS"));
+
+    // Nothing is loaded behind those texts: the exports do not start.
+    bool dialogShown = false;
+    answer.then([&dialogShown](QWidget* d) {
+        dialogShown = true;
+        if (auto* dialog = qobject_cast<QDialog*>(d)) dialog->reject();
+    });
+    w.mnuExport_ExportToXML->trigger();
+    QTest::qWait(100);
+    QVERIFY(!dialogShown);
+    QVERIFY(!QFileInfo::exists(path("broken/MEAS.XML")));
 }
 
 void MainWindowTests::averagedPointRefillsTheRawGrid() {
@@ -524,6 +572,17 @@ void MainWindowTests::commandLineOpensAFileAndFixesTheCellSize() {
     QCOMPARE(s->ws->measurementKind, MeasurementKind::Tarvo);
     QCOMPARE(cell->text(), QStringLiteral("0.25")); // every vertical uses the fixed size
     QVERIFY(!s->window->OpenMeasurementFile(path("notes.txt")));
+
+    // A measurement file whose name holds "-cs" is opened, not read as a cell size.
+    const QString odd = path("bridge-cs1.zox");
+    QVERIFY(QFile::copy(Example("zox/RIVER1.ZOX"), odd));
+    const StartupOptions named = ParseStartupOptions({toPath(odd)});
+    QVERIFY(named.error.empty());
+    QCOMPARE(named.measurementFile, toPath(odd));
+    QVERIFY(named.arguments.front().empty());
+    const StartupOptions option = ParseStartupOptions({"-CS050", toPath(odd)});
+    QCOMPARE(option.arguments.front(), std::string("-CS050"));
+    QCOMPARE(option.measurementFile, toPath(odd));
 }
 
 void MainWindowTests::screenshots() {

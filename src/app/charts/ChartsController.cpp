@@ -184,12 +184,16 @@ ChartsController::ChartsController(Workspace& workspace, const ChartWidgets& wid
     const QImage redCross = CrossMarker(Qt::red, 9);
     auto* speed = AddLine(w_.ChartSpeed, "SeriesSpeed", QStringLiteral("Velocity"), QPen(Qt::red, 1.5));
     speed->setLightMarker(redCross);
+    speed->setMarkerSize(redCross.width());
+    speed->setPointsVisible(true);
     speedVector_ = new ArrowItem(w_.ChartSpeed->chart(), State(w_.ChartSpeed).anchor, QColor(0, 160, 0));
     speedVector_->setObjectName(QStringLiteral("SeriesSpeedVector"));
     State(w_.ChartSpeed).arrows.push_back(speedVector_);
     auto* lateral =
         AddLine(w_.ChartSpeed, "SeriesLateralSpeed", QStringLiteral("Lateral velocity"), QPen(Qt::blue, 1.5, Qt::DotLine));
     lateral->setLightMarker(DotMarker(Qt::blue, 5));
+    lateral->setMarkerSize(5);
+    lateral->setPointsVisible(true);
 
     // --- ChartQSeg: discharge per vertical, shares on a hidden right axis ---
     AddLine(w_.ChartQSeg, "SeriesQSeg", QStringLiteral("Q / Vertical"), QPen(Qt::black, 1.5));
@@ -212,6 +216,8 @@ ChartsController::ChartsController(Workspace& workspace, const ChartWidgets& wid
     // --- ChartDepth ---
     auto* depth = AddLine(w_.ChartDepth, "SeriesDepth", QStringLiteral("Depth"), QPen(Qt::red, 1.5));
     depth->setLightMarker(redCross);
+    depth->setMarkerSize(redCross.width());
+    depth->setPointsVisible(true);
     AddLine(w_.ChartDepth, "SeriesAreas", QStringLiteral("Areas"), QPen(QColor(0, 128, 128), 1.2));
     AddLine(w_.ChartDepth, "SeriesVertical", QStringLiteral("Vertical"), QPen(Qt::blue, 1.5, Qt::DashLine));
     auto* ice = AddLine(w_.ChartDepth, "SeriesIceBottom", QStringLiteral("Ice"), QPen(Qt::blue, 2));

@@ -1,4 +1,5 @@
 // Series of the "Graphics" page, filled in one pass over the vertical list.
+#include <algorithm>
 #include "core/charts/CrossSection.h"
 
 #include <cmath>
@@ -18,8 +19,9 @@ constexpr double DegToRad = 0.017453292;
 AxisRange CrossSectionBottomAxis(float e1, float e2, float lengthFactor) {
     const double width = std::fabs(static_cast<double>(e1) - e2);
     if (width == 0) return AxisRange{};
+    // Edges given right to left still give a rising axis with the margin outside the edges.
     const double m = 0.01 * width;
-    const double low = e1 - m, high = e2 + m;
+    const double low = std::min<double>(e1, e2) - m, high = std::max<double>(e1, e2) + m;
     // About ten steps over the axis as it is shown (display units).
     double increment = truncSat<int64_t>(std::fabs(high - low) * lengthFactor) * 0.1;
     if (increment < 0.1) increment = 0.1;

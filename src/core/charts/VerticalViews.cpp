@@ -36,15 +36,23 @@ PowerLawProfile DrawPowerLawProfile(const CDischarge& discharge, int n, float me
 
     const double D = currentTotalDepth(discharge);
     double step = 0.05 * D;
-    if (!(step > 0) || n == 0) return p;
+    // A depth read from a damaged file may be infinite: nothing to draw then.
+    if (!(step > 0) || !std::isfinite(D) || n == 0) return p;
 
     // Near the bed the profile bends sharply: once past 90 % of the depth it is drawn in 1 mm steps.
+    // An absurd depth (tens of metres and more) gets coarser fine steps, at most about 2000 of them,
+    // so that a damaged file cannot make the drawing endless.
+    const double fineStep = std::max(0.001, 0.1 * D / 2000);
     const double factor = V * vbar * (n + 1) / n;
     const double exponent = 1.0 / n;
-    for (double h = 0; h <= D; h += step) {
+    for (double h = 0; h <= D;) {
         const double rel = std::max(0.0, (D - h) / D);
-        p.powerLaw.add(factor * std::pow(rel, exponent), -h * L);
-        if (h > 0.9 * D) step = 0.001;
+        const double x = factor * std::pow(rel, exponent);
+        if (std::isfinite(x)) p.powerLaw.add(x, -h * L);
+        if (h > 0.9 * D) step = fineStep;
+        const double next = h + step;
+        if (!(next > h)) break;
+        h = next;
     }
     p.powerLaw.add(0, -D * L);
     p.meanVelocity.add(vbar * V, -D * L);

@@ -100,7 +100,12 @@ OpenResult Workspace::OpenMeasurement(const FileChoice& choice) {
     ApplyUnitScheme(discharge.settings.units, discharge.settings.units);
     AppendUnitCaptions();
     if (choice.selectedPath.empty()) return OpenResult::NothingChosen;
+    const OpenResult r = OpenChosen(choice);
+    measurementShown = r == OpenResult::Shown;
+    return r;
+}
 
+OpenResult Workspace::OpenChosen(const FileChoice& choice) {
     SelectedPath = choice.selectedPath;
     SelectedFileName = choice.selectedName.empty() ? FileNameOf(SelectedPath) : choice.selectedName;
     const bool tarvo = choice.instrument == Instrument::Tarvo;
@@ -141,6 +146,12 @@ OpenResult Workspace::OpenMeasurement(const FileChoice& choice) {
 }
 
 OpenResult Workspace::Reload() {
+    const OpenResult r = ReloadMeasurement();
+    if (r != OpenResult::NothingChosen) measurementShown = r == OpenResult::Shown;
+    return r;
+}
+
+OpenResult Workspace::ReloadMeasurement() {
     const std::string site = discharge.siteName;
     switch (measurementKind) {
     case MeasurementKind::Tarvo:
@@ -156,7 +167,10 @@ OpenResult Workspace::Reload() {
         ClearMeasurement();
         discharge.siteName = site;
         summary.fields["edSiteName"] = site;
-        return LoadPointFile(path);
+        const OpenResult r = LoadPointFile(path);
+        // As after opening: the loader hides the text export of a file with raw samples.
+        if (pointSource == PointSource::ZoxFile) pages.exportTextfile = true;
+        return r;
     }
     case MeasurementKind::None: break;
     }

@@ -102,6 +102,9 @@ public:
     bool hasUncertainty = false;
 
     MeasurementKind measurementKind = MeasurementKind::None;
+    // The last open or reload showed a measurement. After a failed one the records are empty while
+    // the window still shows the previous texts, so the exports have nothing to write.
+    bool measurementShown = false;
     PointSource pointSource = PointSource::None;
     std::string VerticalsFilePath;
     std::string ConfigFilePath;
@@ -139,6 +142,8 @@ public:
     int LanguageIndex() const;
 
 private:
+    OpenResult OpenChosen(const FileChoice& choice);
+    OpenResult ReloadMeasurement();
     // A fresh start for every load: result records, text lists and measurement values.
     void ClearMeasurement();
     // Configuration then verticals, as the Tarvo branch and the reload do.

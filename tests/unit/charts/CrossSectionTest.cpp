@@ -60,6 +60,7 @@ TEST(CrossSectionAxis, BottomAxisFromTheEdges) {
         {5, 5.5f, 1, false, 4.995, 5.505, 0.1}, // trunc(0.51) x 0.1 = 0 is raised to 0.1
         {0, 20, 3.2808f, false, -0.2 * 3.2808, 20.2 * 3.2808, 6.6}, // steps of the axis as shown
         {7, 7, 1, true, 0, 0, 0},
+        {20, 0, 1, false, -0.2, 20.2, 2.0}, // edges given right to left
     };
     for (const auto& c : cases) {
         const AxisRange a = CrossSectionBottomAxis(c.e1, c.e2, c.factor);

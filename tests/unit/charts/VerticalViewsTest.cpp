@@ -48,6 +48,28 @@ TEST(PowerLawProfile, StepsAndEnds) {
     EXPECT_EQ(p.bottomArea2.points[1].x, AmplitudeAxisMaximum);
 }
 
+TEST(PowerLawProfile, DamagedDepthsEndTheDrawing) {
+    struct Case {
+        float depth;
+        int exponent;
+        bool drawn;
+    } cases[] = {
+        {std::numeric_limits<float>::infinity(), 6, false},
+        {std::numeric_limits<float>::quiet_NaN(), 6, false},
+        {1e13f, 6, true}, // 1 mm added to 1e13 m changes nothing: the steps must still end
+        {1e6f, 6, true},
+        {2.0f, -3, true}, // the bed point of a negative exponent is infinite and left out
+    };
+    for (const Case& c : cases) {
+        CDischarge d;
+        d.current.sensor.depth = c.depth;
+        const PowerLawProfile p = DrawPowerLawProfile(d, c.exponent, 1.0f, AxisRange::Fixed(0, 1), AxisRange::Fixed(0, 255));
+        EXPECT_EQ(!p.powerLaw.empty(), c.drawn) << c.depth;
+        EXPECT_LT(p.powerLaw.size(), 5000u) << c.depth;
+        for (const auto& pt : p.powerLaw.points) EXPECT_TRUE(std::isfinite(pt.x) && std::isfinite(pt.y)) << c.depth;
+    }
+}
+
 TEST(PowerLawProfile, ZeroDepthGivesTheMeanVelocityOnly) {
     CDischarge d; // measured depth and immersion 0
     const PowerLawProfile p = DrawPowerLawProfile(d, 6, 0.8f, AxisRange::Fixed(0, 1), AxisRange::Fixed(0, 255));
