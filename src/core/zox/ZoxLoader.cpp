@@ -161,6 +161,7 @@ struct TableContext {
     const TranslateFn& translate;
     float totalQ;
     bool ice;
+    bool torvelOrigin; // current-meter data: no SNR or correlation was measured
 };
 
 // The verticals-table line of one vertical and its warnings.
@@ -198,8 +199,11 @@ void tableLine(const CDischarge::_Vertical& v, const PointVertical& slot, const 
             out.warnings.push_back(where + texts.back());
         };
         if (std::fabs(v.flowAngle) > 20) warn(9, "FlowAngleGreaterThan20", "Flow angle is > 20?");
-        if (std::fabs(v.meanSnr) < 10) warn(11, "SNRSmallerThan10", "SNR is < 10 dB.");
-        if (std::fabs(v.meanCorrelation) < 40) warn(12, "CorrelationSmallerThan10", "Correlation is < 40.");
+        // A converted Torvel measurement carries 0 for SNR and correlation, which its meter does not
+        // measure: those checks would flag every vertical.
+        if (!t.torvelOrigin && std::fabs(v.meanSnr) < 10) warn(11, "SNRSmallerThan10", "SNR is < 10 dB.");
+        if (!t.torvelOrigin && std::fabs(v.meanCorrelation) < 40)
+            warn(12, "CorrelationSmallerThan10", "Correlation is < 40.");
         if (percent > 5) warn(8, "DischargeGreaterThan5Percent", "Discharge is > 5% of total.");
         if (v.goodCells == 1 && v.depth > 0.4572f * u.MetreToDataFactor)
             warn(4, "TooDeepForSinglePoint", "Too deep for a single point measurement.");
@@ -406,7 +410,7 @@ int LoadZox(const std::string& path, CDischarge& d, PointMeasurement& m, UnitSch
     tableHeader(units, tr, ice, out);
     if (n < 20) out.warnings.push_back(Tr(tr, "LessThan20", "Measurement contains less than 20 stations."));
 
-    const TableContext table{units, tr, m.result.discharge, ice};
+    const TableContext table{units, tr, m.result.discharge, ice, options.torvelOrigin};
     uint32_t firstTime = 0, lastTime = 0;
     bool anyTime = false;
     double surfaceSum = 0;

@@ -107,6 +107,12 @@ TEST(TorvelZoxPath, ImportedMeasurementComputesAsByHand) {
     // Rows without times: five minutes apart, the last vertical at the header's 09:30.
     EXPECT_EQ(FormatDateTime("hh:nn:ss", f.cd.measurement.startTime), "09:20:00");
     EXPECT_EQ(FormatDateTime("hh:nn:ss", f.cd.measurement.endTime), "09:30:00");
+    // The current meter measures no SNR or correlation: their checks do not flag the verticals.
+    for (const std::string& w : l.data.warnings) {
+        EXPECT_EQ(w.find("SNR is"), std::string::npos) << w;
+        EXPECT_EQ(w.find("Correlation is"), std::string::npos) << w;
+    }
+    for (const std::string& line : l.data.verticalsTable) EXPECT_EQ(line.find("0.0*"), std::string::npos) << line;
 }
 
 TEST(TorvelZoxPath, ConvertedFileSitsBesideWithOnlyTheLastExtensionReplaced) {
