@@ -1,4 +1,5 @@
 #include "app/ExportConfirmDialog.h"
+#include "app/DialogParts.h"
 
 #include <QFont>
 #include <QGridLayout>
@@ -179,15 +180,10 @@ ExportConfirmDialog::ExportConfirmDialog(ExportOptions& options, IniFile& progra
     pl->setContentsMargins(0, 0, 0, 0);
     pl->addWidget(depthGroup);
 
-    btnOK = new QPushButton(QStringLiteral("OK"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
+    btnOK = NamedButton("btnOK", QStringLiteral("OK"), this);
     btnOK->setDefault(true);
-    btnCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnCancel);
+    btnCancel = NamedButton("btnCancel", QStringLiteral("Cancel"), this);
+    QHBoxLayout* buttons = ButtonRow({btnOK, btnCancel});
 
     auto* v = new QVBoxLayout(this);
     v->addWidget(MemoMessage);

@@ -1,4 +1,5 @@
 #include "app/TextOutputSettingsDialog.h"
+#include "app/DialogParts.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -41,20 +42,14 @@ TextOutputSettingsDialog::TextOutputSettingsDialog(IniFile& programSettings, QWi
     cbInvalidCells = Check("cbInvalidCells", "Show invalid cells", options);
     cbProfilesToSeparateFiles = Check("cbProfilesToSeparateFiles", "Each profile to a separate file", options);
     cbDepthPerCell = Check("cbDepthPerCell", "Show Depth per cell", options);
-    btnOK = new QPushButton(QStringLiteral("OK"), options);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
+    btnOK = NamedButton("btnOK", QStringLiteral("OK"), options);
     btnOK->setDefault(true);
-    btnCancel = new QPushButton(QStringLiteral("Cancel"), options);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    btnCancel = NamedButton("btnCancel", QStringLiteral("Cancel"), options);
     auto* ol = new QVBoxLayout(options);
     for (QCheckBox* c : {cbSummary, cbDetails, cbStandardDeviations, cbInvalidCells, cbProfilesToSeparateFiles,
                          cbDepthPerCell})
         ol->addWidget(c);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnCancel);
-    ol->addLayout(buttons);
+    ol->addLayout(ButtonRow({btnOK, btnCancel}));
 
     auto* v = new QVBoxLayout(this);
     v->addWidget(output);

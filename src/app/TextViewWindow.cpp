@@ -1,4 +1,5 @@
 #include "app/TextViewWindow.h"
+#include "app/DialogParts.h"
 
 #include <QFile>
 #include <QFontDatabase>
@@ -30,12 +31,9 @@ TextViewWindow::TextViewWindow(QWidget* parent) : QDialog(parent) {
     reText->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     reText->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     reText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    btnOK = new QPushButton(QStringLiteral("OK"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
+    btnOK = NamedButton("btnOK", QStringLiteral("OK"), this);
     connect(btnOK, &QPushButton::clicked, this, &QDialog::close);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(btnOK);
+    QHBoxLayout* buttons = ButtonRow({btnOK});
     auto* v = new QVBoxLayout(this);
     v->addWidget(reText);
     v->addLayout(buttons);

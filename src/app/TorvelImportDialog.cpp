@@ -1,4 +1,5 @@
 #include "app/TorvelImportDialog.h"
+#include "app/DialogParts.h"
 
 #include <QFileDialog>
 #include <QFontDatabase>
@@ -44,15 +45,10 @@ TorvelImportDialog::TorvelImportDialog(QtUserInterface& ui, QWidget* parent) : Q
     reMemo1->setLineWrapMode(QPlainTextEdit::NoWrap);
     reMemo1->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
 
-    btnOK = new QPushButton(QStringLiteral("OK"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
+    btnOK = NamedButton("btnOK", QStringLiteral("OK"), this);
     btnOK->setDefault(true);
-    btnCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnCancel);
+    btnCancel = NamedButton("btnCancel", QStringLiteral("Cancel"), this);
+    QHBoxLayout* buttons = ButtonRow({btnOK, btnCancel});
 
     auto* body = new QHBoxLayout;
     body->addWidget(summaryBox_, 0);

@@ -1,4 +1,5 @@
 #include "app/charts/GraphSettingsDialog.h"
+#include "app/DialogParts.h"
 
 #include <QCheckBox>
 #include <QFocusEvent>
@@ -54,16 +55,11 @@ GraphSettingsDialog::GraphSettingsDialog(QWidget* parent) : QDialog(parent) {
     bf->addRow(QStringLiteral("Minimum:"), edBottomMinimum);
     bf->addRow(QStringLiteral("Maximum:"), edBottomMaximum);
 
-    btnOK = new QPushButton(QStringLiteral("OK"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnApply = new QPushButton(QStringLiteral("Apply"), this);
-    btnApply->setObjectName(QStringLiteral("btnApply"));
-    btnCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    btnOK = NamedButton("btnOK", QStringLiteral("OK"), this);
+    btnApply = NamedButton("btnApply", QStringLiteral("Apply"), this);
+    btnCancel = NamedButton("btnCancel", QStringLiteral("Cancel"), this);
     btnOK->setDefault(true);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    for (QPushButton* b : {btnOK, btnApply, btnCancel}) buttons->addWidget(b);
+    QHBoxLayout* buttons = ButtonRow({btnOK, btnApply, btnCancel});
 
     auto* groups = new QHBoxLayout;
     groups->addWidget(left);
