@@ -63,18 +63,22 @@ int Run(fm::app::Application& app, const fm::app::StartupOptions& options) {
 } // namespace
 
 int main(int argc, char** argv) {
-    fm::app::Application app(argc, argv);
+    // Help and version are answered before Qt starts, so that they work without a display.
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--help" || a == "-h") {
+            std::fputs(fm::app::StartupUsage, stdout);
+            return 0;
+        }
+        if (a == "--version") {
+            std::printf("flowmere %s\n", FLOWMERE_VERSION);
+            return 0;
+        }
+    }
+    fm::app::Application app(argc, argv); // takes Qt's own options (-platform ...) out of argv
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
     const fm::app::StartupOptions options = fm::app::ParseStartupOptions(args);
-    if (options.help) {
-        std::fputs(fm::app::StartupUsage, stdout);
-        return 0;
-    }
-    if (options.version) {
-        std::printf("flowmere %s\n", FLOWMERE_VERSION);
-        return 0;
-    }
     if (!options.error.empty()) {
         std::fprintf(stderr, "flowmere: %s\n%s", options.error.c_str(), fm::app::StartupUsage);
         return 2;

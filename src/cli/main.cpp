@@ -42,6 +42,9 @@ void printUsage(FILE* out) {
         if (!c.usage.empty() && c.usage.back() != '\n') std::fputc('\n', out);
     }
     std::fputs("\nExit status: 0 success, 1 failure (message on stderr), 2 usage error.\n", out);
+    std::fputs("The window with charts and report pages is `flowmere [FILE]` (see `flowmere --help`);\n"
+               "the firmware upgrader is `zox_upgrade`.\n",
+               out);
 }
 
 } // namespace
