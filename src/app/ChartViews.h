@@ -1,9 +1,8 @@
 #pragma once
 // The chart widgets of the main window: the three stacked cross-section charts of the "Graphics"
-// page and the vertical charts beside the vertical panel. This is where the charts' series go:
-// the window creates the charts with their titles, axes and backgrounds; the series themselves
-// are filled from the core's chart data by the chart views (a later step), so until then the
-// charts show their axes only.
+// page and the vertical charts beside the vertical panel. The window creates the charts with
+// their titles, axes and backgrounds; charts::ChartsController adds the series and fills them
+// from the core's chart data.
 #include <QString>
 #include <array>
 
