@@ -88,11 +88,10 @@ TarvoProfileView ShowTarvoProfile(CDischarge& d, int n, const std::string& verti
     if (vbar < -900.0f) vbar = 0.0f; // no usable profile: the loader counts it as 0 as well
     const double D = currentTotalDepth(d);
 
-    // The vertical's discharge is the one the measurement's computation gave it; a vertical left
-    // out of the list (invalid, or replaced by a re-measurement) carries none.
-    float q = 0.0f;
-    for (const auto& v : d.Verticals())
-        if (v.index == n - 1) q = v.q;
+    // The vertical's discharge between its valid neighbours, as the measurement's computation
+    // gives it; for a vertical left out of the list (invalid, or replaced by a re-measurement) it
+    // is what the vertical would have contributed.
+    const float q = d.VerticalDischarge(cur.identification.position, vbar, cur.sensor.heading, static_cast<float>(D));
 
     const int good = std::min<int>(d.GoodCellCount(1), d.CellCount());
     const int beam3Cells = d.GoodCellCount(3);

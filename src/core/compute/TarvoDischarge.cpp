@@ -39,6 +39,26 @@ float rightNeighbour(const std::vector<CDischarge::_Vertical>& list, float x) {
 }
 } // namespace
 
+float CDischarge::SegmentDischarge(float p, float l, float r, float v, float heading, float depth) const {
+    const float area = ((p - l) * 0.5f + (r - p) * 0.5f) * depth;
+    float g = 90.0f;
+    if (settings.useCompassCorrection) {
+        g = std::fabs(config.lineHeading - heading);
+        if (g >= 180.0f) g = g - 180.0f;
+    }
+    return std::sin(g * DegToRad) * v * area;
+}
+
+float CDischarge::VerticalDischarge(float position, float meanVelocity, float heading, float depth) const {
+    const float e1 = std::min(config.edge1Position, config.edge2Position);
+    const float e2 = std::max(config.edge1Position, config.edge2Position);
+    const float l = leftNeighbour(verticals_, position, e1);
+    float r = rightNeighbour(verticals_, position);
+    if (r == 0.0f) r = e2;
+    if (r > 1000.0f) r = l + 1.0f;
+    return SegmentDischarge(position, l, r, meanVelocity, heading, depth);
+}
+
 float CDischarge::ComputeDischarge(DischargeResult& result) {
     if (verticals_.empty()) return 0.0f;
     TarvoConfiguration& c = config;
@@ -51,16 +71,6 @@ float CDischarge::ComputeDischarge(DischargeResult& result) {
     const float e1 = c.edge1Position, e2 = c.edge2Position;
     const float d1 = c.edge1Depth, d2 = c.edge2Depth;
     const float f1 = c.edge1Factor, f2 = c.edge2Factor;
-
-    auto segmentDischarge = [&](float p, float l, float r, float v, float heading, float depth) {
-        const float area = ((p - l) * 0.5f + (r - p) * 0.5f) * depth;
-        float g = 90.0f;
-        if (settings.useCompassCorrection) {
-            g = std::fabs(c.lineHeading - heading);
-            if (g >= 180.0f) g = g - 180.0f;
-        }
-        return std::sin(g * DegToRad) * v * area;
-    };
 
     _Vertical& first = verticals_.front();
     first.edgeDischarge =
@@ -76,7 +86,7 @@ float CDischarge::ComputeDischarge(DischargeResult& result) {
         float r = rightNeighbour(verticals_, v.position);
         if (r == 0.0f) r = e2;
         if (r > 1000.0f) r = l + 1.0f;
-        v.q = v.valid != 0 ? segmentDischarge(v.position, l, r, v.meanVelocity, v.heading, v.depth) : 0.0f;
+        v.q = v.valid != 0 ? SegmentDischarge(v.position, l, r, v.meanVelocity, v.heading, v.depth) : 0.0f;
         const float sq = v.relStdQ * v.q;
         variance += sq * sq;
         q += v.q;

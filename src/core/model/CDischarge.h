@@ -242,6 +242,9 @@ public:
     // Fills the result and returns Q; an empty list leaves the result untouched and returns 0.
     // Edges given in descending order are swapped in the configuration block itself.
     float ComputeDischarge(DischargeResult& result);
+    // Discharge of one vertical at a position between its valid neighbours in the list (the
+    // segment rule of ComputeDischarge), whether or not the vertical itself is in the list.
+    float VerticalDischarge(float position, float meanVelocity, float heading, float depth) const;
 
     // --- Exports ---
     // Tarvo result text file (8-bit) with its options; profile files "<output without
@@ -254,6 +257,7 @@ public:
     int WriteProfileFile(const std::string& fileName, bool negative, float offset) const;
 
 private:
+    float SegmentDischarge(float p, float l, float r, float v, float heading, float depth) const;
     int16_t powerLawExponent_ = 6;
     std::vector<_Vertical> verticals_;
     std::vector<_Cell> cells_;

@@ -148,14 +148,16 @@ TEST_F(TarvoProfileTest, FieldsSeriesAndList) {
     EXPECT_NEAR(v.profile.leftAxis.minimum, -1.65, 1e-6);
     EXPECT_EQ(v.profile.bottomArea.points[1].x, v.velocityAxis.maximum);
 
-    // The invalid vertical is drawn grey and carries no discharge.
+    // The invalid vertical is drawn grey; its discharge is what it would add between its valid
+    // neighbour at 3 and the edge at 10: same cells, so the same mean velocity, over 3.5 m x 1.5 m.
     v = ShowTarvoProfile(d, 2, path, {}, &ui);
     ASSERT_EQ(v.result, 2);
     EXPECT_FALSE(v.valid);
     EXPECT_EQ(v.colour, chart_colour::Grey);
     EXPECT_EQ(v.colour, 8421504u);
     EXPECT_EQ(v.verticalMarker.points[0].colour, chart_colour::Grey);
-    EXPECT_EQ(v.fields["edDischarge"], "0.000");
+    EXPECT_EQ(v.fields["edDischarge"], strf("%.3f", static_cast<double>(d.Vertical(0).meanVelocity) * 3.5 * 1.5));
+    EXPECT_NE(v.fields["edDischarge"], "0.000");
 }
 
 TEST_F(TarvoProfileTest, NegativeVelocityMovesTheAxisMinimum) {
