@@ -3,6 +3,12 @@
 #include "app/MainWindow.h"
 
 #include <QAction>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QMimeData>
+#include <QTimer>
+#include <QUrl>
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -149,6 +155,31 @@ MainWindow::MainWindow(Workspace& workspace, QtUserInterface& ui, QWidget* paren
     ApplyCaptions();
     ResetPageLayout();
     resize(900, 700);
+    setAcceptDrops(true);
+}
+
+QString MainWindow::DroppedMeasurement(const QMimeData* mime) {
+    if (!mime || !mime->hasUrls()) return {};
+    const QList<QUrl> urls = mime->urls();
+    if (urls.size() != 1 || !urls.first().isLocalFile()) return {};
+    const QFileInfo file(urls.first().toLocalFile());
+    const QString ext = file.suffix().toLower();
+    const bool measurement = ext == QLatin1String("cfg") || ext == QLatin1String("zox") ||
+                             ext == QLatin1String("qqc") || ext == QLatin1String("tsv");
+    return measurement && file.isFile() ? file.absoluteFilePath() : QString();
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
+    if (!DroppedMeasurement(event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent* event) {
+    const QString path = DroppedMeasurement(event->mimeData());
+    if (path.isEmpty()) return;
+    event->acceptProposedAction();
+    // The opening flow may show modal windows (the Torvel window, messages): it runs once the
+    // drop is over.
+    QTimer::singleShot(0, this, [this, path] { RunGuarded(this, [this, path] { OpenMeasurementFile(path); }); });
 }
 
 MainWindow::~MainWindow() { ui_.setParent(nullptr); }

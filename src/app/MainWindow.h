@@ -18,6 +18,9 @@
 #include "core/zox/ZoxTranslate.h"
 
 class QAction;
+class QDragEnterEvent;
+class QDropEvent;
+class QMimeData;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -55,6 +58,8 @@ public:
     // Opens a file named on the command line as a file choice would: ".cfg" Tarvo ("Standard"),
     // ".zox"/".qqc" ZOX, ".tsv" Torvel. False when the extension names no instrument.
     bool OpenMeasurementFile(const QString& path);
+    // The measurement file a drag carries: one local file with a measurement extension, else empty.
+    static QString DroppedMeasurement(const QMimeData* mime);
 
     // The pages' neutral state (start-up and every successful file choice), mirrored from the
     // Workspace's page layout.
@@ -94,6 +99,11 @@ public:
 
     // Export option values the exports read (the dialog's controls mirror them).
     ExportOptions exportOptions;
+
+protected:
+    // A measurement file dropped on the window opens as one named on the command line.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void BuildMenus();

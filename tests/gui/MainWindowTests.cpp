@@ -5,6 +5,10 @@
 #include <QChart>
 #include <QAbstractAxis>
 #include <QAction>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QComboBox>
 #include <QDirIterator>
 #include <QGroupBox>
@@ -183,6 +187,7 @@ private Q_SLOTS:
     void xmlExportCancelWritesNothingOkShowsTheFile();
     void pageSavesFollowTheExtension();
     void commandLineOpensAFileAndFixesTheCellSize();
+    void droppedFileOpens();
     void screenshots();
 };
 
@@ -583,6 +588,30 @@ void MainWindowTests::commandLineOpensAFileAndFixesTheCellSize() {
     const StartupOptions option = ParseStartupOptions({"-CS050", toPath(odd)});
     QCOMPARE(option.arguments.front(), std::string("-CS050"));
     QCOMPARE(option.measurementFile, toPath(odd));
+}
+
+void MainWindowTests::droppedFileOpens() {
+    auto s = Start();
+    MainWindow& w = *s->window;
+    auto drop = [&](const QList<QUrl>& urls) {
+        QMimeData mime;
+        mime.setUrls(urls);
+        QDragEnterEvent enter(QPoint(50, 50), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&w, &enter);
+        QDropEvent dropped(QPointF(50, 50), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&w, &dropped);
+        QTest::qWait(50);
+        return enter.isAccepted();
+    };
+    // Not a measurement, or more than one file: refused, nothing opens.
+    QVERIFY(!drop({QUrl::fromLocalFile(path("notes.txt"))}));
+    QVERIFY(!drop({QUrl::fromLocalFile(Example("zox/RIVER1.ZOX")), QUrl::fromLocalFile(Example("zox/ICE.ZOX"))}));
+    QCOMPARE(s->ws->measurementKind, MeasurementKind::None);
+
+    QVERIFY(drop({QUrl::fromLocalFile(Example("zox/RIVER1.ZOX"))}));
+    QTRY_COMPARE(s->ws->measurementKind, MeasurementKind::Point);
+    QVERIFY(s->ws->measurementShown);
+    QCOMPARE(w.findChild<QLineEdit*>("edSiteName")->text(), QStringLiteral("RIVER1"));
 }
 
 void MainWindowTests::screenshots() {
