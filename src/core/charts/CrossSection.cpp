@@ -1,7 +1,7 @@
 // Series of the "Graphics" page, filled in one pass over the vertical list.
-#include <algorithm>
 #include "core/charts/CrossSection.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
