@@ -22,11 +22,10 @@ DEV=$(head -1 "$work/dev")
 cli() { timeout 120 "$bin/flowmere-cli" --settings "$work/Flowmere.INI" zox --port "$DEV" "$@"; }
 
 # Every byte value, CR, LF and '>' included, over more than two 1000-byte pauses.
-python3 - "$work/SITE_A.ZOX" <<'PY'
-import sys
-data = bytes(range(256)) * 10 + b"\r\n>$VER$RDF,x" * 20
-open(sys.argv[1], "wb").write(data)
-PY
+all=$(for i in $(seq 0 255); do printf '\\%03o' "$i"; done)
+{ for _ in $(seq 1 10); do printf "$all"; done
+  for _ in $(seq 1 20); do printf '\r\n>$VER$RDF,x'; done; } >"$work/SITE_A.ZOX"
+[ "$(wc -c <"$work/SITE_A.ZOX")" -eq $((2560 + 20 * 13)) ] || bad "test file not made"
 out=$(cli put "$work/SITE_A.ZOX" 2>"$work/cerr"); rc=$?
 [ $rc -eq 0 ] || bad "put: exit $rc: $(cat "$work/cerr")"
 # The meter knows the upload is over when the line has been quiet for a while.

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "support/Format.h"
+#include "support/Text.h"
 
 namespace fm {
 
@@ -171,18 +172,7 @@ void TZOXLink::Wait() {
 // Commands
 
 std::vector<std::string> TZOXLink::SplitFields(const std::string& line, const std::string& delimiters) {
-    std::vector<std::string> pieces;
-    std::string current;
-    for (char c : line) {
-        if (delimiters.find(c) != std::string::npos) {
-            if (!current.empty()) pieces.push_back(current);
-            current.clear();
-        } else {
-            current += c;
-        }
-    }
-    if (!current.empty()) pieces.push_back(current);
-    return pieces;
+    return SplitAtDelimiters(line, delimiters);
 }
 
 std::vector<std::string> TZOXLink::replyPieces(const std::string& line) {
