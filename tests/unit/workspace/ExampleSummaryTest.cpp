@@ -105,6 +105,25 @@ TEST(ExampleSummaries, MemoLinesOfTheCommittedExamples) {
         EXPECT_TRUE(ui.calls.empty());
         EXPECT_EQ(ws.summary.memo1, e.memo1);
         EXPECT_EQ(ws.summary.memo2, e.memo2);
+        // Pages and menu items as the loaders leave them.
+        switch (e.instrument) {
+        case Instrument::Tarvo:
+            EXPECT_TRUE(ws.pages.summaryPage && ws.pages.exportTextfile && !ws.pages.dischargeSummaryPage);
+            EXPECT_TRUE(ws.summary.stdDischargeVisible);
+            break;
+        case Instrument::Zox: // raw samples: time-series pages; the text export is shown again
+            EXPECT_EQ(ws.pages.verticalChartPage, "Velocities");
+            EXPECT_TRUE(ws.pages.dischargeSummaryPage && ws.pages.timeSeriesPage && ws.pages.exportTimeSeries);
+            EXPECT_FALSE(ws.pages.summaryPage);
+            EXPECT_TRUE(ws.pages.exportTextfile);
+            break;
+        case Instrument::Torvel: // no raw data; no text export and no "+/-" after an import
+            EXPECT_EQ(ws.pointSource, PointSource::TorvelImport);
+            EXPECT_FALSE(ws.pages.exportTextfile || ws.pages.timeSeriesPage);
+            EXPECT_FALSE(ws.summary.stdDischargeVisible);
+            EXPECT_TRUE(std::filesystem::exists(target.parent_path() / (target.stem().string() + ".ZOX")));
+            break;
+        }
         // The report pages read the very same texts.
         ASSERT_FALSE(ws.summary.report.paragraphs().empty());
         bool found = false;
