@@ -19,6 +19,7 @@
 #include "core/export/BaremeExport.h"
 #include "core/export/BiberXml.h"
 #include "core/export/JauExport.h"
+#include "core/workspace/WorkspaceXml.h"
 #include "support/AtomicFile.h"
 #include "support/DateTime.h"
 #include "support/IniFile.h"
@@ -104,21 +105,8 @@ void MainWindow::ExportToXml() {
     ws_.summary.fields["edStationNr"] = station;
     if (QLineEdit* e = Field("edStationNr")) e->setText(fromCp1252(station));
     if (!ok) return;
-    BiberContext ctx;
-    ctx.options = &exportOptions;
-    ctx.notes = ws_.summary.memoNotes.empty() ? std::string() : ws_.summary.memoNotes.front();
-    ctx.operatorName = ws_.summary.field("edOperator");
-    ctx.siteName = ws_.summary.field("edSiteName");
-    ctx.stationNr = station;
-    ctx.fieldText = [this](const std::string& n) { return ws_.summary.field(n); };
-    ctx.now = Now();
-    ctx.ui = &ui_;
     std::string error;
-    const bool written = ws_.measurementKind == MeasurementKind::Tarvo
-                             ? WriteBiberXmlTarvo(ws_.discharge, ws_.VerticalsFilePath, ctx, path, &error)
-                             : WriteBiberXmlPoint(ws_.discharge, ws_.point,
-                                                  ws_.pointSource == PointSource::TorvelImport, ctx, path, &error);
-    if (!written) {
+    if (!WriteWorkspaceXml(ws_, exportOptions, station, path, &error)) {
         ui_.message(MessageKind::Error, "Error", "No XML file written: " + error);
         return;
     }

@@ -7,7 +7,7 @@
 #include "core/export/BiberXml.h"
 #include "core/export/ExportOptions.h"
 #include "core/workspace/Workspace.h"
-#include "support/DateTime.h"
+#include "core/workspace/WorkspaceXml.h"
 #include "support/Paths.h"
 
 namespace fm::cli {
@@ -54,21 +54,8 @@ int runXml(CliSession& session, const std::string& outputIn, const std::vector<s
     ws.summary.fields["edStationNr"] = mainStation;
 
     const std::string output = outputIn.empty() ? DefaultExportPath(ws, XmlExtension) : outputIn;
-    BiberContext ctx;
-    ctx.options = &o;
-    ctx.notes = ws.summary.memoNotes.empty() ? std::string() : ws.summary.memoNotes.front();
-    ctx.operatorName = ws.summary.field("edOperator");
-    ctx.siteName = ws.summary.field("edSiteName");
-    ctx.stationNr = mainStation;
-    ctx.fieldText = [&ws](const std::string& n) { return ws.summary.field(n); };
-    ctx.now = Now();
-    ctx.ui = &session.ui();
     std::string error;
-    bool ok = ws.measurementKind == MeasurementKind::Tarvo
-                  ? WriteBiberXmlTarvo(ws.discharge, ws.VerticalsFilePath, ctx, output, &error)
-                  : WriteBiberXmlPoint(ws.discharge, ws.point, ws.pointSource == PointSource::TorvelImport, ctx,
-                                       output, &error);
-    if (!ok) {
+    if (!WriteWorkspaceXml(ws, o, mainStation, output, &error)) {
         session.ui().message(MessageKind::Error, "Error", "No XML file written: " + error);
         return ExitFailure;
     }
