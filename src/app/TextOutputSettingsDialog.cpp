@@ -8,7 +8,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "core/settings/SettingsKeys.h"
 #include "support/IniFile.h"
 
 namespace fm::app {
@@ -58,12 +57,7 @@ TextOutputSettingsDialog::TextOutputSettingsDialog(IniFile& programSettings, QWi
     connect(btnOK, &QPushButton::clicked, this, &TextOutputSettingsDialog::OkPressed);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 
-    flags_.summary = settings::read(settings_, settings::Summary);
-    flags_.details = settings::read(settings_, settings::Details);
-    flags_.standardDeviations = settings::read(settings_, settings::StandardDeviations);
-    flags_.invalidCells = settings::read(settings_, settings::InvalidCells);
-    flags_.profilesToSeparateFiles = settings::read(settings_, settings::ProfilesToSeparateFiles);
-    flags_.depthPerCell = settings::read(settings_, settings::DepthPerCell);
+    flags_ = ReadTextOutputOptions(settings_);
 }
 
 QString TextOutputSettingsDialog::path() const { return edFileName->text(); }
@@ -86,12 +80,7 @@ void TextOutputSettingsDialog::OkPressed() {
     flags_.invalidCells = cbInvalidCells->isChecked();
     flags_.profilesToSeparateFiles = cbProfilesToSeparateFiles->isChecked();
     flags_.depthPerCell = cbDepthPerCell->isChecked();
-    settings::write(settings_, settings::Summary, flags_.summary);
-    settings::write(settings_, settings::Details, flags_.details);
-    settings::write(settings_, settings::StandardDeviations, flags_.standardDeviations);
-    settings::write(settings_, settings::InvalidCells, flags_.invalidCells);
-    settings::write(settings_, settings::ProfilesToSeparateFiles, flags_.profilesToSeparateFiles);
-    settings::write(settings_, settings::DepthPerCell, flags_.depthPerCell);
+    StoreTextOutputOptions(settings_, flags_);
     accept();
 }
 

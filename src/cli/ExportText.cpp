@@ -22,13 +22,7 @@ int runText(CliSession& session, const std::string& outputIn, const std::vector<
     }
     // Defaults are the dialog's flags as the settings keep them.
     const IniFile& ini = ws.ProgramSettings;
-    TextOutputOptions o;
-    o.summary = settings::read(ini, settings::Summary);
-    o.details = settings::read(ini, settings::Details);
-    o.standardDeviations = settings::read(ini, settings::StandardDeviations);
-    o.invalidCells = settings::read(ini, settings::InvalidCells);
-    o.profilesToSeparateFiles = settings::read(ini, settings::ProfilesToSeparateFiles);
-    o.depthPerCell = settings::read(ini, settings::DepthPerCell);
+    TextOutputOptions o = ReadTextOutputOptions(ini);
     for (const auto& a : args) {
         if (a == "--no-summary") o.summary = false;
         else if (a == "--summary") o.summary = true;

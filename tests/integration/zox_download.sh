@@ -98,7 +98,10 @@ only_files "$work/data" M0006.ZOX
 #     file, and the next file still arrives intact
 start_meter paced --pace 38400 --verbose --file BIG.ZOX:20000 --file SMALL.ZOX:1000
 mkdir "$work/s"
-timeout 120 "$bin/flowmere-cli" --settings "$work/Flowmere.INI" zox --port "$DEV" get --all --dir "$work/s" \
+# --foreground: timeout passes the one Ctrl-C to the program only; without it the signal also goes
+# to the whole process group, and a second one (which quits) can arrive.
+timeout --foreground 120 "$bin/flowmere-cli" --settings "$work/Flowmere.INI" zox --port "$DEV" get --all \
+  --dir "$work/s" \
   >"$work/out" 2>"$work/err" &
 cli_pid=$!
 for _ in $(seq 1 600); do grep -q "read BIG.ZOX" "$work/paced.err" && break; sleep 0.05; done

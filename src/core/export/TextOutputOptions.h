@@ -4,6 +4,8 @@
 
 namespace fm {
 
+class IniFile;
+
 struct TextOutputOptions {
     bool summary = true;                  // "Summary"
     bool details = true;                  // "Details": details for each profile
@@ -12,5 +14,9 @@ struct TextOutputOptions {
     bool profilesToSeparateFiles = true;  // "ProfilesToSeparateFiles": one file per vertical number
     bool depthPerCell = false;            // "DepthPerCell": depth beside every cell value
 };
+
+// The options as the program settings keep them, and storing them back.
+TextOutputOptions ReadTextOutputOptions(const IniFile& settings);
+void StoreTextOutputOptions(IniFile& settings, const TextOutputOptions& options);
 
 } // namespace fm
