@@ -57,18 +57,18 @@ int main(int argc, char** argv) {
             return argv[++i];
         };
         if (a == "--file") {
-            std::string spec = value();
-            size_t c1 = spec.find(':');
+            std::string fileArg = value();
+            size_t c1 = fileArg.find(':');
             if (c1 == std::string::npos) {
                 std::fprintf(stderr, "zox_standin: --file NAME:SIZE[:SITE]\n");
                 return 2;
             }
-            size_t c2 = spec.find(':', c1 + 1);
+            size_t c2 = fileArg.find(':', c1 + 1);
             standin::MeterFile f;
-            f.name = spec.substr(0, c1);
-            size_t size = std::strtoul(spec.substr(c1 + 1, c2 - c1 - 1).c_str(), nullptr, 10);
+            f.name = fileArg.substr(0, c1);
+            size_t size = std::strtoul(fileArg.substr(c1 + 1, c2 - c1 - 1).c_str(), nullptr, 10);
             f.data = standin::generatedContents(f.name, size);
-            if (c2 != std::string::npos) f.site = spec.substr(c2 + 1);
+            if (c2 != std::string::npos) f.site = fileArg.substr(c2 + 1);
             files.push_back(f);
         } else if (a == "--type") {
             options.type = value();

@@ -72,7 +72,7 @@ struct PointFixture {
 };
 
 // One record of a Tarvo vertical data file (version 200: with a geometry block).
-struct TarvoRecordSpec {
+struct TarvoRecordFields {
     double time = 0;
     float position = 0;
     float depth = 1.0f;   // measured below the transducers
@@ -83,7 +83,7 @@ struct TarvoRecordSpec {
     int valid = 1;
 };
 
-inline std::string tarvoRecordBytes(const TarvoRecordSpec& s, int verticalNumber) {
+inline std::string tarvoRecordBytes(const TarvoRecordFields& s, int verticalNumber) {
     fm::TarvoIdentificationBlock id;
     id.time = s.time;
     id.valid = s.valid;
@@ -126,17 +126,17 @@ inline std::string tarvoRecordBytes(const TarvoRecordSpec& s, int verticalNumber
 
 // Writes the records and lists them in the CDischarge vertical list (position, depth = measured
 // depth + immersion, good cells as given, index = record order).
-inline void writeTarvoFile(fm::CDischarge& cd, const std::string& path, const std::vector<TarvoRecordSpec>& specs,
+inline void writeTarvoFile(fm::CDischarge& cd, const std::string& path, const std::vector<TarvoRecordFields>& recordFields,
                            const std::vector<int>& goodCells) {
     std::ofstream out(path, std::ios::binary);
-    for (size_t i = 0; i < specs.size(); ++i) {
-        out << tarvoRecordBytes(specs[i], static_cast<int>(i + 1));
+    for (size_t i = 0; i < recordFields.size(); ++i) {
+        out << tarvoRecordBytes(recordFields[i], static_cast<int>(i + 1));
         fm::CDischarge::_Vertical v;
-        v.time = specs[i].time;
+        v.time = recordFields[i].time;
         v.valid = 1;
         v.number = static_cast<int16_t>(i + 1);
-        v.position = specs[i].position;
-        v.depth = specs[i].depth + cd.config.immersion;
+        v.position = recordFields[i].position;
+        v.depth = recordFields[i].depth + cd.config.immersion;
         v.goodCells = static_cast<int16_t>(goodCells[i]);
         v.index = static_cast<int16_t>(i);
         cd.AddVertical(v);
