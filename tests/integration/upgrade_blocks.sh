@@ -3,36 +3,15 @@
 # the 1 MiB offset, and the image the board assembled equals the file byte for byte.
 set -u
 bin=$1
-work=$(mktemp -d /tmp/fm_upgrade_blocks.XXXXXX)
-pids=()
-cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail=0
-bad() { echo "FAIL: $*"; fail=1; }
+source "$(dirname "$0")/lib/standin.sh" upgrade_blocks
 
-# One upgrade against its own board, in the background: name, image size, board options...
-run_case() {
-  local name=$1 size=$2; shift 2
-  head -c "$size" /dev/urandom >"$work/$name.ZOX_V1.bin"
-  "$bin/board_standin" --timeout 300 --out "$work/$name.flash" --log "$work/$name.log" "$@" \
-    >"$work/$name.dev" 2>"$work/$name.berr" &
-  pids+=($!)
-  for _ in $(seq 1 200); do [ -s "$work/$name.dev" ] && break; sleep 0.05; done
-  ( timeout 200 "$bin/zox_upgrade" --settings "$work/$name.ini" --port "$(head -1 "$work/$name.dev")" \
-      "$work/$name.ZOX_V1.bin" >"$work/$name.out" 2>"$work/$name.err"; echo $? >"$work/$name.rc" ) &
-  pids+=($!)
-}
 blocks() { grep '^block' "$work/$1.log" | sed 's/^block [0-9]* at \([0-9]*\), \([0-9]*\) bytes$/\1:\2/' | tr '\n' ' '; }
 
-run_case m1024 2500 --mtu 1024
-run_case m513 1100 --mtu 513
-run_case m2000 2100 --mtu 2000
-run_case bank $((0x100000 + 3000)) --mtu 1000
-wait "${pids[@]:1:1}" "${pids[@]:3:1}" "${pids[@]:5:1}" "${pids[@]:7:1}" 2>/dev/null
+run_upgrade_case m1024 2500 --mtu 1024
+run_upgrade_case m513 1100 --mtu 513
+run_upgrade_case m2000 2100 --mtu 2000
+run_upgrade_case bank $((0x100000 + 3000)) --mtu 1000
+wait "${waits[@]}" 2>/dev/null
 
 for name in m1024 m513 m2000 bank; do
   rc=$(cat "$work/$name.rc" 2>/dev/null || echo none)

@@ -4,39 +4,17 @@
 # the second time, noise, broken check words and an over-long header; refused starts.
 set -u
 bin=$1
-work=$(mktemp -d /tmp/fm_upgrade_faults.XXXXXX)
-pids=()
-waits=()
-cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail=0
-bad() { echo "FAIL: $*"; fail=1; }
+source "$(dirname "$0")/lib/standin.sh" upgrade_faults
 
-run_case() {
-  local name=$1 size=$2; shift 2
-  head -c "$size" /dev/urandom >"$work/$name.ZOX_V1.bin"
-  "$bin/board_standin" --timeout 300 --out "$work/$name.flash" --log "$work/$name.log" "$@" \
-    >"$work/$name.dev" 2>"$work/$name.berr" &
-  pids+=($!)
-  for _ in $(seq 1 200); do [ -s "$work/$name.dev" ] && break; sleep 0.05; done
-  ( timeout 200 "$bin/zox_upgrade" --settings "$work/$name.ini" --port "$(head -1 "$work/$name.dev")" \
-      "$work/$name.ZOX_V1.bin" >"$work/$name.out" 2>"$work/$name.err"; echo $? >"$work/$name.rc" ) &
-  pids+=($!)
-  waits+=($!)
-}
 has() { grep -qxF -- "$2" "$work/$1.out" || bad "$1: missing log line '$2'"; }
 count() { grep -cxF -- "$2" "$work/$1.out"; }
 rc() { cat "$work/$1.rc" 2>/dev/null || echo none; }
 
-run_case dropped 2500 --drop-ack 1
-run_case silent 2500 --silent-after 1
-run_case needs 2500 --status needs
-run_case reboot2 1500 --reboot-on 2
-run_case noisy 2500 --garbage --bad-check 0 --oversize --reject 2
+run_upgrade_case dropped 2500 --drop-ack 1
+run_upgrade_case silent 2500 --silent-after 1
+run_upgrade_case needs 2500 --status needs
+run_upgrade_case reboot2 1500 --reboot-on 2
+run_upgrade_case noisy 2500 --garbage --bad-check 0 --oversize --reject 2
 wait "${waits[@]}" 2>/dev/null
 
 # A lost acknowledgement: the block goes again and the upgrade succeeds.
@@ -75,10 +53,10 @@ cmp -s "$work/noisy.flash" "$work/noisy.ZOX_V1.bin" || bad "noisy: image differs
 
 # Refused starts: nothing is sent.
 printf 'x' >"$work/ZOXV1.bin"
-"$bin/zox_upgrade" --settings "$work/r.ini" --port "$(head -1 "$work/dropped.dev")" "$work/ZOXV1.bin" >"$work/r.out" 2>&1; r=$?
+"$bin/zox_upgrade" --settings "$work/r.ini" --port "$(head -1 "$work/dropped.board.dev")" "$work/ZOXV1.bin" >"$work/r.out" 2>&1; r=$?
 [ $r -eq 2 ] || bad "invalid name: exit $r"
 grep -qF "This is not a valid upgrade file ! (filename should contain '_V')" "$work/r.out" || bad "invalid name message"
-"$bin/zox_upgrade" --settings "$work/r.ini" --port "$(head -1 "$work/dropped.dev")" "$work/none_V1.bin" >"$work/r.out" 2>&1; r=$?
+"$bin/zox_upgrade" --settings "$work/r.ini" --port "$(head -1 "$work/dropped.board.dev")" "$work/none_V1.bin" >"$work/r.out" 2>&1; r=$?
 [ $r -eq 2 ] || bad "missing file: exit $r"
 grep -qF "Please select a file first." "$work/r.out" || bad "missing file message"
 "$bin/zox_upgrade" --settings "$work/r.ini" --port /dev/no-such-port "$work/dropped.ZOX_V1.bin" >"$work/r.out" 2>&1; r=$?

@@ -3,26 +3,10 @@
 # switched off, short or noisy answers) and the plain and extended listings.
 set -u
 bin=$1
-work=$(mktemp -d /tmp/fm_zox_connect.XXXXXX)
-pids=()
-cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail=0
-bad() { echo "FAIL: $*"; fail=1; }
+source "$(dirname "$0")/lib/standin.sh" zox_connect
 
 # Starts a stand-in meter; its device path lands in $DEV.
-start_meter() {
-  local name=$1; shift
-  "$bin/zox_standin" --timeout 300 "$@" >"$work/$name.dev" 2>"$work/$name.err" &
-  pids+=($!)
-  for _ in $(seq 1 200); do [ -s "$work/$name.dev" ] && break; sleep 0.05; done
-  DEV=$(head -1 "$work/$name.dev")
-  [ -n "$DEV" ] || { bad "stand-in $name did not start"; cat "$work/$name.err"; }
-}
+start_meter() { local name=$1; shift; start_standin "$name" zox_standin "$@"; }
 cli() { timeout 120 "$bin/flowmere-cli" --settings "$work/Flowmere.INI" zox "$@"; }
 
 # --- identify, meter awake

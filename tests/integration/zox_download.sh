@@ -4,24 +4,12 @@
 # the folder, and the download folder from the settings.
 set -u
 bin=$1
-work=$(mktemp -d /tmp/fm_zox_download.XXXXXX)
-pids=()
-cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail=0
-bad() { echo "FAIL: $*"; fail=1; }
+source "$(dirname "$0")/lib/standin.sh" zox_download
+# Starts a stand-in meter that also leaves its files in $work/NAME.files; device path in $DEV.
 start_meter() {
   local name=$1; shift
   mkdir -p "$work/$name.files"
-  "$bin/zox_standin" --timeout 300 --export "$work/$name.files" "$@" >"$work/$name.dev" 2>"$work/$name.err" &
-  pids+=($!)
-  for _ in $(seq 1 200); do [ -s "$work/$name.dev" ] && break; sleep 0.05; done
-  DEV=$(head -1 "$work/$name.dev")
-  [ -n "$DEV" ] || { bad "stand-in $name did not start"; cat "$work/$name.err"; }
+  start_standin "$name" zox_standin --export "$work/$name.files" "$@"
 }
 cli() { timeout 120 "$bin/flowmere-cli" --settings "$work/Flowmere.INI" zox "$@"; }
 same() { cmp -s "$1" "$2" || bad "$3: $1 differs from $2"; }

@@ -3,22 +3,9 @@
 # intact, and "$IDS," carries the text exactly as given, also when empty.
 set -u
 bin=$1
-work=$(mktemp -d /tmp/fm_zox_upload.XXXXXX)
-pids=()
-cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail=0
-bad() { echo "FAIL: $*"; fail=1; }
+source "$(dirname "$0")/lib/standin.sh" zox_upload
 mkdir "$work/up"
-"$bin/zox_standin" --timeout 300 --file M0001.ZOX:100 --upload-dir "$work/up" --serial-log "$work/serials" \
-  >"$work/dev" 2>"$work/err" &
-pids+=($!)
-for _ in $(seq 1 200); do [ -s "$work/dev" ] && break; sleep 0.05; done
-DEV=$(head -1 "$work/dev")
+start_standin meter zox_standin --file M0001.ZOX:100 --upload-dir "$work/up" --serial-log "$work/serials"
 cli() { timeout 120 "$bin/flowmere-cli" --settings "$work/Flowmere.INI" zox --port "$DEV" "$@"; }
 
 # Every byte value, CR, LF and '>' included, over more than two 1000-byte pauses.
