@@ -217,6 +217,26 @@ std::string oneLine(std::string s) {
 
 } // namespace
 
+BatchSession::BatchSession(const Globals& globals, const SessionOptions& options)
+    : globals_(globals), options_(options) {}
+
+BatchSession::~BatchSession() = default;
+
+CliSession& BatchSession::get() {
+    if (!session_) {
+        session_ = std::make_unique<CliSession>(globals_, options_);
+        session_->ui().setQuiet(true);
+    }
+    return *session_;
+}
+
+size_t BatchSession::mark() { return get().ui().entries().size(); }
+
+std::string BatchSession::messageSince(size_t mark, const std::string& fallback) {
+    const auto& e = get().ui().entries();
+    return e.size() > mark ? e.back().text : fallback;
+}
+
 int RunExportBatch(const ExportKind& kind, const std::vector<std::string>& files, const std::string& output,
                    const std::vector<std::string>& kindArgs, int jobs, const Globals& globals,
                    const SessionOptions& options) {
@@ -224,30 +244,23 @@ int RunExportBatch(const ExportKind& kind, const std::vector<std::string>& files
         std::fprintf(stderr, "flowmere-cli export %s: -o names one file; use --out-dir for several\n", kind.name.c_str());
         return ExitUsage;
     }
-    std::unique_ptr<CliSession> session;
+    BatchSession session(globals, options);
     BatchRun run;
     run.count = files.size();
     run.jobs = jobs;
     run.label = [&](size_t i) { return files[i]; };
     run.work = [&](size_t i) {
-        if (!session) {
-            session = std::make_unique<CliSession>(globals, options);
-            session->ui().setQuiet(true);
-        }
-        const size_t before = session->ui().entries().size();
+        const size_t before = session.mark();
         BatchOutcome o;
         int rc = ExitFailure;
         std::string printed = captureStdout([&] {
-            if (session->Open(files[i])) rc = kind.run(*session, output, kindArgs);
+            if (session.get().Open(files[i])) rc = kind.run(session.get(), output, kindArgs);
         });
         o.ok = rc == ExitOk;
-        if (o.ok) {
+        if (o.ok)
             o.out = "ok      " + files[i] + " -> " + oneLine(printed) + "\n";
-        } else {
-            const auto& e = session->ui().entries();
-            std::string why = e.size() > before ? e.back().text : "exit status " + std::to_string(rc);
-            o.out = "FAILED  " + files[i] + ": " + oneLine(why) + "\n";
-        }
+        else
+            o.out = "FAILED  " + files[i] + ": " + oneLine(session.messageSince(before, "exit status " + std::to_string(rc))) + "\n";
         return o;
     };
     run.done = [&](size_t, const BatchOutcome& o) {

@@ -5,10 +5,33 @@
 // fails alone (the worker is replaced and the batch goes on).
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace fm::cli {
+
+class CliSession;
+struct Globals;
+struct SessionOptions;
+
+// The quiet session a batch loads its files in: made on first use, so that every worker process
+// makes its own.
+class BatchSession {
+public:
+    BatchSession(const Globals& globals, const SessionOptions& options);
+    ~BatchSession();
+    CliSession& get();
+    // How many messages the session has recorded so far.
+    size_t mark();
+    // The last message recorded after a mark; the fallback when there is none.
+    std::string messageSince(size_t mark, const std::string& fallback);
+
+private:
+    const Globals& globals_;
+    const SessionOptions& options_;
+    std::unique_ptr<CliSession> session_;
+};
 
 struct BatchOutcome {
     bool ok = false;
@@ -36,8 +59,6 @@ bool TakeJobsOption(std::vector<std::string>& args, int& jobs, std::string& erro
 bool TakeOutDirOption(std::vector<std::string>& args, std::string& folder, std::string& error);
 
 struct ExportKind;
-struct Globals;
-struct SessionOptions;
 
 // Help lines of the batch options of `export`.
 extern const char* const ExportBatchUsage;

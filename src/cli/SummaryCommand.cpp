@@ -116,27 +116,21 @@ int runSummary(const std::vector<std::string>& argsIn, const Globals& globals) {
         return ExitUsage;
     }
 
-    std::unique_ptr<CliSession> session;
+    BatchSession session(globals, options);
     BatchRun run;
     run.count = files.size();
     run.jobs = jobs;
     run.label = [&](size_t i) { return files[i]; };
     run.work = [&](size_t i) {
-        if (!session) {
-            session = std::make_unique<CliSession>(globals, options);
-            session->ui().setQuiet(true);
-        }
         BatchOutcome o;
-        const size_t before = session->ui().entries().size();
-        o.ok = session->Open(files[i]);
-        if (o.ok) {
-            o.out = row(summaryFields(files[i], session->workspace()), csv);
-        } else {
-            const auto& e = session->ui().entries();
-            o.error = e.size() > before ? e.back().text : std::string("cannot be loaded");
-            for (char& c : o.error)
-                if (c == '\r' || c == '\n') c = ' ';
-        }
+        const size_t before = session.mark();
+        o.ok = session.get().Open(files[i]);
+        if (o.ok)
+            o.out = row(summaryFields(files[i], session.get().workspace()), csv);
+        else
+            o.error = session.messageSince(before, "cannot be loaded");
+        for (char& c : o.error)
+            if (c == '\r' || c == '\n') c = ' ';
         return o;
     };
     std::vector<std::string> header(std::begin(Columns), std::end(Columns));
