@@ -14,20 +14,15 @@
 #include "support/AtomicFile.h"
 #include "support/Format.h"
 #include "support/UserInterface.h"
+#include "../support/TempDir.h"
 
 namespace fm {
 namespace {
 
+// The shared temporary folder, its path ending in '/'.
 struct Folder {
-    std::string path;
-    Folder() {
-        std::string t = (std::filesystem::temp_directory_path() / "fm_charts_XXXXXX").string();
-        path = std::string(mkdtemp(t.data())) + "/";
-    }
-    ~Folder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
+    test::TempDir dir;
+    std::string path = dir.path() + "/";
 };
 
 struct Session {

@@ -10,6 +10,7 @@
 #include "core/lang/TLang.h"
 #include "core/workspace/Workspace.h"
 #include "support/UserInterface.h"
+#include "../support/TempDir.h"
 
 namespace fm {
 namespace {
@@ -83,8 +84,8 @@ const std::vector<ExampleSummary>& Examples() {
 TEST(ExampleSummaries, MemoLinesOfTheCommittedExamples) {
     namespace fs = std::filesystem;
     const fs::path examples = fs::path(FLOWMERE_SOURCE_DIR) / "examples";
-    std::string t = (fs::temp_directory_path() / "fm_examples_XXXXXX").string();
-    const fs::path dir = mkdtemp(t.data());
+    const test::TempDir folder;
+    const fs::path dir = folder.path();
     for (const auto& e : Examples()) {
         SCOPED_TRACE(e.name);
         // A copy: opening a Torvel file writes its ZOX file beside it.
@@ -131,8 +132,6 @@ TEST(ExampleSummaries, MemoLinesOfTheCommittedExamples) {
             found = found || line.find(ws.summary.field("edTotalDischarge")) != std::string::npos;
         EXPECT_TRUE(found) << "report without the discharge text";
     }
-    std::error_code ec;
-    fs::remove_all(dir, ec);
 }
 
 } // namespace

@@ -5,14 +5,14 @@
 #include <filesystem>
 
 #include "core/workspace/FileSelection.h"
+#include "../support/TempDir.h"
 
 namespace fm {
 namespace {
 
 TEST(FileSelection, OkStoresTheKeysAndTurnsTheNameFieldIntoAChoice) {
-    namespace fs = std::filesystem;
-    std::string t = (fs::temp_directory_path() / "fm_select_XXXXXX").string();
-    const std::string dir = mkdtemp(t.data());
+    const test::TempDir folder;
+    const std::string& dir = folder.path();
     IniFile ini(dir + "/Flowmere.INI");
     EXPECT_EQ(LastInstrument(ini), Instrument::Tarvo);
     EXPECT_EQ(RememberedFolder(ini, Instrument::Zox), "");
@@ -41,8 +41,6 @@ TEST(FileSelection, OkStoresTheKeysAndTurnsTheNameFieldIntoAChoice) {
     EXPECT_EQ(RememberedFolder(ini, Instrument::Torvel), "");
     EXPECT_STREQ(FileSelectionMask(Instrument::Torvel), "*.tsv");
     EXPECT_STREQ(FileSelectionMask(Instrument::Tarvo), "*.cfg");
-    std::error_code ec;
-    fs::remove_all(dir, ec);
 }
 
 } // namespace

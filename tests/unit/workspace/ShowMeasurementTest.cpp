@@ -9,23 +9,19 @@
 #include "support/AtomicFile.h"
 #include "support/DateTime.h"
 #include "support/UserInterface.h"
+#include "../support/TempDir.h"
 
 namespace fm {
 namespace {
 
-std::string tempDir() {
-    std::string t = ::testing::TempDir() + "fm_show_XXXXXX";
-    char* d = mkdtemp(t.data());
-    return d ? std::string(d) + "/" : ::testing::TempDir();
-}
-
 // A workspace over a settings file with the given text (none when empty).
 struct Fixture {
-    explicit Fixture(const std::string& ini = {}) : dir(tempDir()) {
+    explicit Fixture(const std::string& ini = {}) {
         if (!ini.empty()) writeFileAtomic(dir + "Flowmere.INI", ini);
         ws = std::make_unique<Workspace>(ui, lang(), dir + "Flowmere.INI");
     }
-    std::string dir;
+    test::TempDir folder;
+    std::string dir = folder.path() + "/";
     RecordingUserInterface ui;
     std::unique_ptr<Workspace> ws;
 };
