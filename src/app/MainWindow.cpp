@@ -1,6 +1,7 @@
 // The main window's construction: menus, pages, the totals tabs, the vertical panel and the dialogs
 // that live as long as the window.
 #include "app/MainWindow.h"
+#include "app/WindowRegistry.h"
 
 #include <QAction>
 #include <QDragEnterEvent>
@@ -184,13 +185,58 @@ void MainWindow::dropEvent(QDropEvent* event) {
 
 MainWindow::~MainWindow() { ui_.setParent(nullptr); }
 
+QAction* MainWindow::AddCommand(QMenu* menu, const char* name, const char* caption) {
+    QAction* action = menu ? menu->addAction(QString::fromLatin1(caption)) : menuBar()->addAction(QString::fromLatin1(caption));
+    action->setObjectName(QString::fromLatin1(name));
+    if (const MenuCommand* command = findMenuCommand(name)) {
+        auto run = command->run;
+        connect(action, &QAction::triggered, this, [this, run] { RunGuarded(this, [this, run] { run(*this); }); });
+    } else {
+        action->setVisible(false);
+    }
+    return action;
+}
+
+void MainWindow::ShowCommand(QAction* action, bool wanted) {
+    action->setVisible(wanted && findMenuCommand(action->objectName().toStdString()) != nullptr);
+}
+
+void MainWindow::HideEmptyMenus() {
+    for (QMenu* menu : {mnuSettings, mnuTools, mnuZOX, mnuHelp}) {
+        bool any = false;
+        for (QAction* a : menu->actions())
+            if (!a->isSeparator() && a->isVisible()) any = true;
+        menu->menuAction()->setVisible(any);
+    }
+}
+
 void MainWindow::BuildMenus() {
-    mnuFile = menuBar()->addMenu(QStringLiteral("&File"));
-    mnuFile->setObjectName(QStringLiteral("mnuFile"));
+    auto addMenu = [this](const char* name, const char* caption) {
+        QMenu* menu = menuBar()->addMenu(QString::fromLatin1(caption));
+        menu->setObjectName(QString::fromLatin1(name));
+        return menu;
+    };
+    mnuFile = addMenu("mnuFile", "&File");
     mnuOpen = mnuFile->addAction(QStringLiteral("&Open"));
     mnuOpen->setObjectName(QStringLiteral("mnuOpen"));
     mnuOpen->setShortcut(QKeySequence::Open);
     connect(mnuOpen, &QAction::triggered, this, [this] { RunGuarded(this, [this] { OpenMeasurement(); }); });
+    mnuPrint = AddCommand(mnuFile, "mnuPrint", "&Print");
+    mnuPrinterSetup = AddCommand(mnuFile, "mnuPrinterSetup", "Printer &Setup");
+
+    mnuEdit = AddCommand(nullptr, "mnuEdit", "&Edit");
+
+    mnuSettings = addMenu("mnuSettings", "&Settings");
+    mnuSettings_Calculations = AddCommand(mnuSettings, "mnuSettings_Calculations", "&Calculations");
+    mnuSettings_Language = AddCommand(mnuSettings, "mnuSettings_Language", "&Language");
+
+    mnuTools = addMenu("mnuTools", "&Tools");
+    mnuTools_PowerlawAnalyses = AddCommand(mnuTools, "mnuTools_PowerlawAnalyses", "&Powerlaw Analyses");
+    mnuTools->addSeparator();
+    mnuTools_ZOXFirmwareUpgrade = AddCommand(mnuTools, "mnuTools_ZOXFirmwareUpgrade", "ZOX Firmware &Upgrade");
+
+    mnuZOX = addMenu("mnuZOX", "&ZOX");
+    mnuZOX_Connect = AddCommand(mnuZOX, "mnuZOX_Connect", "&Connect");
 
     mnuExport = menuBar()->addMenu(QStringLiteral("E&xport"));
     mnuExport->setObjectName(QStringLiteral("mnuExport"));
@@ -216,6 +262,11 @@ void MainWindow::BuildMenus() {
     addPage(mnuExport_VerticalsData, "mnuExport_VerticalsData", "&Verticals Data", ReportPage::Verticals);
     addPage(mnuExport_TimeSeries, "mnuExport_TimeSeries", "&Time Series", ReportPage::RawPointData);
     addPage(mnuExport_Notes, "mnuExport_Notes", "&Notes", ReportPage::Notes);
+
+    mnuHelp = addMenu("mnuHelp", "&Help");
+    mnuHelp_FlowmereHelp = AddCommand(mnuHelp, "mnuHelp_FlowmereHelp", "&Flowmere help");
+    mnuHelp_About = AddCommand(mnuHelp, "mnuHelp_About", "&About");
+    HideEmptyMenus();
 }
 
 void MainWindow::BuildPages() {

@@ -107,6 +107,13 @@ protected:
 
 private:
     void BuildMenus();
+    // A menu item (in the menu bar itself when menu is null) that runs the command registered for
+    // its object name (WindowRegistry.h); without such a command the item stays hidden.
+    QAction* AddCommand(QMenu* menu, const char* name, const char* caption);
+    // Shows an item when the layout wants it and its command exists; a menu with nothing to show
+    // is hidden with it.
+    void ShowCommand(QAction* action, bool wanted);
+    void HideEmptyMenus();
     void BuildPages();
     QWidget* BuildTotalsPanel();
     QWidget* BuildVerticalPanel();
@@ -153,8 +160,24 @@ private:
 
 public:
     // Widgets by their design names (tests and translations find them by object name too).
+    // Menus in the order of the menu bar. Items other than Open and the Export menu run the
+    // command registered for their object name (WindowRegistry.h); one without a command is hidden.
     QMenu* mnuFile = nullptr;
     QAction* mnuOpen = nullptr;
+    QAction* mnuPrint = nullptr;
+    QAction* mnuPrinterSetup = nullptr;
+    QAction* mnuEdit = nullptr; // the menu bar item itself is the command
+    QMenu* mnuSettings = nullptr;
+    QAction* mnuSettings_Calculations = nullptr;
+    QAction* mnuSettings_Language = nullptr;
+    QMenu* mnuTools = nullptr;
+    QAction* mnuTools_PowerlawAnalyses = nullptr;
+    QAction* mnuTools_ZOXFirmwareUpgrade = nullptr;
+    QMenu* mnuZOX = nullptr;
+    QAction* mnuZOX_Connect = nullptr;
+    QMenu* mnuHelp = nullptr;
+    QAction* mnuHelp_FlowmereHelp = nullptr;
+    QAction* mnuHelp_About = nullptr;
     QMenu* mnuExport = nullptr;
     QAction* mnuExport_ExportToTextfile = nullptr;
     QAction* mnuExport_ExportToXML = nullptr;

@@ -163,6 +163,11 @@ void MainWindow::ApplyLayout() {
     mnuExport_TimeSeries->setVisible(p.exportTimeSeries);
     mnuExport_Notes->setVisible(p.exportNotes);
 
+    ShowCommand(mnuEdit, p.editMenu);
+    ShowCommand(mnuTools_PowerlawAnalyses, p.powerlawAnalyses);
+    ShowCommand(mnuTools_ZOXFirmwareUpgrade, p.zoxFirmwareUpgrade);
+    HideEmptyMenus();
+
     if (QLabel* l = Label("lbLineHeading")) l->setEnabled(p.lineHeadingEnabled);
     if (QLineEdit* e = Field("edLineHeading")) e->setEnabled(p.lineHeadingEnabled);
 }

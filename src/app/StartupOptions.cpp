@@ -6,7 +6,8 @@
 namespace fm::app {
 
 const char* const StartupUsage =
-    "Usage: flowmere [-CSxxx | -X] [FILE] [--settings INI] [--screenshot PNG [--page TITLE]]\n"
+    "Usage: flowmere [-CSxxx | -X] [FILE] [--settings INI]\n"
+    "                [--screenshot PNG [--page TITLE] [--dialog NAME]]\n"
     "\n"
     "Flowmere shows, checks and exports river-discharge measurements (Tarvo .cfg, ZOX .ZOX/.QQC,\n"
     "Torvel .TSV).\n"
@@ -18,6 +19,8 @@ const char* const StartupUsage =
     "  --screenshot PNG  save a picture of the window once the measurement is shown, then quit\n"
     "                    (messages go to stderr; a tool for documentation and tests)\n"
     "  --page TITLE      main page to show in the screenshot, e.g. \"Summary\"\n"
+    "  --dialog NAME     picture of that window, opened over the measurement instead of the\n"
+    "                    main window (flowmere --help-dialogs lists the names)\n"
     "  --help, --version\n";
 
 StartupOptions ParseStartupOptions(const std::vector<std::string>& args) {
@@ -42,6 +45,8 @@ StartupOptions ParseStartupOptions(const std::vector<std::string>& args) {
             value(o.screenshotPath);
         } else if (a == "--page") {
             value(o.page);
+        } else if (a == "--dialog") {
+            value(o.dialog);
         } else if (i == 0 && !fileExists(a) &&
                    (toUpperAscii(a).find("-CS") != std::string::npos || toUpperAscii(a) == "-X")) {
             // The first argument's options: the Workspace applies them.
@@ -54,6 +59,7 @@ StartupOptions ParseStartupOptions(const std::vector<std::string>& args) {
         }
         if (!o.error.empty()) break;
     }
+    if (o.error.empty() && !o.dialog.empty() && o.screenshotPath.empty()) o.error = "--dialog needs --screenshot";
     // A measurement file given first (say "bridge-cs1.zox") is a file, not a fixed cell size.
     if (!o.measurementFile.empty() && !args.empty() && args.front() == o.measurementFile) o.arguments.front().clear();
     return o;

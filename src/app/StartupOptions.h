@@ -6,6 +6,7 @@
 //   --screenshot PNG   grab the window once the measurement is shown, save it and quit (a tool for
 //                      documentation and tests: messages go to stderr instead of boxes)
 //   --page TITLE       the main page to show before the screenshot ("Summary", "Discharge Summary")
+//   --dialog NAME      grab this window (a registered name, WindowRegistry.h) instead of the main one
 //   --help, --version
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@ struct StartupOptions {
     std::string settingsPath;
     std::string screenshotPath;
     std::string page;
+    std::string dialog;
     std::string measurementFile;
     bool help = false;
     bool version = false;

@@ -12,6 +12,7 @@
 #include "app/MainWindow.h"
 #include "app/QtUserInterface.h"
 #include "app/StartupOptions.h"
+#include "app/WindowRegistry.h"
 #include "core/lang/TLang.h"
 #include "core/settings/SettingsLocation.h"
 #include "core/workspace/Workspace.h"
@@ -47,8 +48,24 @@ int Run(fm::app::Application& app, const fm::app::StartupOptions& options) {
             if (!found) std::fprintf(stderr, "flowmere: no page \"%s\" on show; the picture shows the current page\n",
                                      options.page.c_str());
         }
+        QWidget* target = &window;
+        if (!options.dialog.empty()) {
+            const ScreenshotWindow* named = findScreenshotWindow(options.dialog);
+            QWidget* opened = nullptr;
+            if (named) RunGuarded(&window, [&] { opened = named->open(window); });
+            if (!opened) {
+                std::fprintf(stderr, "flowmere: no window \"%s\" (known: %s)\n", options.dialog.c_str(),
+                             screenshotWindowNames().c_str());
+                status = 2;
+                QApplication::quit();
+                return;
+            }
+            target = opened;
+        }
+        // Two turns of the event loop: the window lays out, then paints what it laid out.
         QApplication::processEvents();
-        if (!window.grab().save(fromPath(options.screenshotPath), "PNG")) {
+        QApplication::processEvents();
+        if (!target->grab().save(fromPath(options.screenshotPath), "PNG")) {
             std::fprintf(stderr, "flowmere: cannot write %s\n", options.screenshotPath.c_str());
             status = 1;
         }
@@ -72,6 +89,10 @@ int main(int argc, char** argv) {
         }
         if (a == "--version") {
             std::printf("flowmere %s\n", FLOWMERE_VERSION);
+            return 0;
+        }
+        if (a == "--help-dialogs") {
+            std::printf("%s\n", fm::app::screenshotWindowNames().c_str());
             return 0;
         }
     }
