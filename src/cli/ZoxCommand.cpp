@@ -39,14 +39,15 @@ const char* const kUsage =
     "                             the window's naming rules; a failed checksum stores the file\n"
     "                             marked _XXX. An existing file is kept unless --overwrite.\n"
     "                             A progress line is shown on a terminal; Ctrl-C stops the\n"
-    "                             download in progress and the next file goes on.\n"
+    "                             download in progress (that file is not stored) and the next\n"
+    "                             file goes on.\n"
     "    put FILE                 upload FILE to the meter under its name without folder\n"
     "    set-serial TEXT          write TEXT as the meter's serial number, exactly as given\n"
     "                             (also empty)\n"
     "  --port DEV   serial port (default: the [Settings] Comport setting); a pseudo-terminal works\n"
     "  --verbose    also print every status line of the link\n"
-    "  Exit status: 0 success, 1 failure, 2 usage error, 3 checksum failure of a download,\n"
-    "  4 no answer from the meter.\n";
+    "  Exit status: 0 success, 1 failure (also a stopped download), 2 usage error, 3 checksum\n"
+    "  failure of a download, 4 no answer from the meter.\n";
 
 volatile std::sig_atomic_t gInterrupted = 0;
 extern "C" void onInterrupt(int) { gInterrupted = 1; }
@@ -295,7 +296,7 @@ int runZox(const std::vector<std::string>& args, const Globals& globals) {
     for (const auto& p : s.storedPaths) std::printf("Stored: %s\n", cp1252ToUtf8(p).c_str());
     if (s.skipped > 0)
         std::fprintf(stderr, "%d existing file(s) kept (use --overwrite to replace them)\n", s.skipped);
-    if (s.errors > 0) result = ExitFailure;
+    if (s.errors > 0 || s.stopped > 0) result = ExitFailure;
     if (result == ExitOk && s.checksumFailures > 0) result = ExitChecksum;
     return result;
 }

@@ -82,8 +82,8 @@ cli --port "$DEV" get M0006.ZOX >/dev/null 2>&1; rc=$?
 [ $rc -eq 0 ] || bad "DataDirectory get: exit $rc"
 only_files "$work/data" M0006.ZOX
 
-# --- Ctrl-C stops the download in progress only; the paced meter goes on sending the stopped
-#     file, and the next file still arrives intact
+# --- Ctrl-C stops the download in progress only (it is not stored); the paced meter goes on
+#     sending the stopped file, and the next file still arrives intact
 start_meter paced --pace 38400 --verbose --file BIG.ZOX:20000 --file SMALL.ZOX:1000
 mkdir "$work/s"
 # --foreground: timeout passes the one Ctrl-C to the program only; without it the signal also goes
@@ -96,9 +96,9 @@ for _ in $(seq 1 600); do grep -q "read BIG.ZOX" "$work/paced.err" && break; sle
 sleep 1
 kill -INT $cli_pid
 wait $cli_pid; rc=$?
-[ $rc -eq 3 ] || bad "stopped download: exit $rc: $(cat "$work/err")"
+[ $rc -eq 1 ] || bad "stopped download: exit $rc: $(cat "$work/err")"
 grep -q "stopping this download" "$work/err" || bad "stop not reported"
-only_files "$work/s" BIG.ZOX_XXX SMALL.ZOX
+only_files "$work/s" SMALL.ZOX
 same "$work/s/SMALL.ZOX" "$work/paced.files/SMALL.ZOX" "download after a stopped one"
 
 exit $fail

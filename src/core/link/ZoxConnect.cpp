@@ -152,7 +152,13 @@ ZoxRetrieveSummary ZoxConnectSession::RetrieveFiles() {
         }
         splash(true, cp1252ToUtf8(tr("Loading", "Loading: ") + f.fileName));
         status(cp1252ToUtf8(Directory));
+        stopRequested_ = false;
         ZoxDownload d = link_.ReceiveFile(f.fileName, *size);
+        if (stopRequested_ && !d.complete) {
+            ++summary.stopped;
+            if (onFilesChanged) onFilesChanged();
+            continue;
+        }
         std::string suffix;
         if (!d.checksumOk) {
             ui_.message(MessageKind::Warning, "Warning",

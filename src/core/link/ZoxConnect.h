@@ -29,6 +29,7 @@ struct ZoxRetrieveSummary {
     int checksumFailures = 0; // stored with "_XXX"
     int skipped = 0;          // existing file kept
     int errors = 0;           // bad size, or no file could be created
+    int stopped = 0;          // ended by Stop: not stored
     std::vector<std::string> storedPaths;
 };
 
@@ -81,8 +82,12 @@ public:
     void SelectAll();
     // Downloads every checked entry, top to bottom, into Directory.
     ZoxRetrieveSummary RetrieveFiles();
-    // Ends the download in progress only.
-    void Stop() { link_.RequestStop(); }
+    // Ends the download in progress only; the file is not stored (what came of it is incomplete,
+    // and the user asked for it to end), and the next checked entry goes on.
+    void Stop() {
+        stopRequested_ = true;
+        link_.RequestStop();
+    }
 
     // Asks first; true when the number was sent.
     bool WriteSerialNumber(const std::string& text);
@@ -100,6 +105,7 @@ private:
     SerialPort& port_;
     UserInterface& ui_;
     TZOXLink link_;
+    bool stopRequested_ = false;
 };
 
 } // namespace fm

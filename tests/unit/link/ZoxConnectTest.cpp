@@ -313,6 +313,30 @@ TEST(ZoxConnect, RetrieveWithNothingCheckedOnlyShowsTheSplash) {
     EXPECT_FALSE(rig.splashes.back().first);
 }
 
+TEST(ZoxConnect, StoppedDownloadIsNotStoredAndTheNextGoesOn) {
+    SessionRig rig({});
+    rig.port.bytesPerSecond = 3840; // a 38400 baud line: the big file takes a second
+    rig.addFile("BIG.ZOX", 4000, "");
+    rig.addFile("SMALL.ZOX", 300, "");
+    TempDir dir;
+    rig.session.Directory = dir.str();
+    ASSERT_TRUE(rig.session.WindowShown({"memory"}));
+    rig.session.WaitForListing();
+    rig.session.link().events.downloadProgress = [&](long long position, long long maximum) {
+        if (maximum == 4002 && position > 1000) rig.session.Stop();
+    };
+    rig.session.SelectAll();
+    rig.ui.calls.clear();
+    ZoxRetrieveSummary s = rig.session.RetrieveFiles();
+    EXPECT_EQ(s.stopped, 1);
+    EXPECT_EQ(s.stored, 1);
+    EXPECT_EQ(s.checksumFailures, 0);
+    EXPECT_EQ(dir.files(), std::vector<std::string>{"SMALL.ZOX"});
+    EXPECT_EQ(contents(dir.path / "SMALL.ZOX"),
+              std::string(rig.meter.files[1].data.begin(), rig.meter.files[1].data.end()));
+    EXPECT_TRUE(rig.ui.calls.empty()); // no checksum warning for a download the user ended
+}
+
 TEST(ZoxConnect, SerialNumberAndUpload) {
     SessionRig rig({});
     ASSERT_TRUE(rig.session.WindowShown({"memory"}));
