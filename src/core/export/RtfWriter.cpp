@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "core/export/ReportLayout.h"
 #include "support/Format.h"
 
 namespace fm {
@@ -40,7 +41,7 @@ const char* alignmentWord(ReportAlignment a) {
 
 } // namespace
 
-std::string ReportToRtf(const ReportDocument& doc) {
+std::string ReportToRtf(const ReportDocument& doc, PaperSize paperSize) {
     // Colour table: index 1 is black, further colours in order of first use.
     std::vector<ReportColor> colors{ReportBlack};
     auto colorIndex = [&](ReportColor c) {
@@ -59,11 +60,19 @@ std::string ReportToRtf(const ReportDocument& doc) {
         appendEscaped(body, p.text);
         body += "\\par\r\n";
     }
-    std::string out = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1033\r\n"
-                      "{\\fonttbl{\\f0\\fswiss\\fcharset0 MS Sans Serif;}}\r\n"
-                      "{\\colortbl ;";
+    // A sans-serif family every word processor has (or its metric twin), and a page on which the
+    // widest line fits between the margins, so the tab-stop grid is laid out as in the window.
+    const ReportPaper paper = ChooseReportPaper(doc, paperSize);
+    std::string out = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1033\\deftab720\r\n";
+    out += strf("{\\fonttbl{\\f0\\fswiss\\fcharset0 %s{\\*\\falt %s};}}\r\n", ReportFontFamily,
+                ReportFontAlternative);
+    out += "{\\colortbl ;";
     for (const auto& c : colors) out += strf("\\red%d\\green%d\\blue%d;", c.red, c.green, c.blue);
-    out += "}\r\n\\viewkind4\\uc1\r\n";
+    out += "}\r\n";
+    out += strf("\\paperw%d\\paperh%d\\margl%d\\margr%d\\margt%d\\margb%d%s\r\n", paper.widthTwips,
+                paper.heightTwips, paper.marginLeft, paper.marginRight, paper.marginTop, paper.marginBottom,
+                paper.landscape ? "\\landscape" : "");
+    out += "\\viewkind4\\uc1\r\n";
     out += body;
     out += "}\r\n";
     return out;

@@ -7,6 +7,7 @@
 #include "RtfTestParser.h"
 #include "core/export/BiberXml.h"
 #include "core/export/ExportOptions.h"
+#include "core/export/ReportLayout.h"
 #include "core/export/ReportPages.h"
 #include "core/export/RtfWriter.h"
 #include "core/lang/TLang.h"
@@ -37,9 +38,29 @@ std::vector<std::pair<fs::path, Instrument>> exampleFiles() {
     return out;
 }
 
+// Every line of the saved RTF, laid out on the tab stops it declares in the font it names (with
+// room for a wider fallback font), ends inside the text width of the page it declares: a word
+// processor wraps none of them.
+void expectLinesFitThePage(const rtftest::Document& rtf, const std::string& what) {
+    const double textWidthPt = (rtf.paperWidth - rtf.marginLeft - rtf.marginRight) / 20.0;
+    EXPECT_EQ(rtf.font, ReportFontFamily) << what;
+    for (size_t i = 0; i < rtf.paragraphs.size(); ++i) {
+        const auto& r = rtf.paragraphs[i];
+        ReportParagraph p;
+        p.text = r.text;
+        p.leftIndentPt = r.leftIndentTwips / 20;
+        for (int t : r.tabsTwips) p.tabStopsPt.push_back(t / 20);
+        const double size = r.halfPoints / 2.0;
+        const double extent = ReportLineExtent(
+            p, [size](std::string_view text, double) { return ReportFontWidth(text, size) * ReportWidthSlack; });
+        EXPECT_LE(extent, textWidthPt) << what << " line " << i << ": " << r.text;
+    }
+}
+
 void expectSameText(const ReportDocument& doc, const std::string& what) {
     rtftest::Document rtf;
     ASSERT_NO_THROW(rtf = rtftest::parse(ReportToRtf(doc))) << what;
+    expectLinesFitThePage(rtf, what);
     ASSERT_EQ(rtf.paragraphs.size(), doc.paragraphs().size()) << what;
     for (size_t i = 0; i < rtf.paragraphs.size(); ++i) {
         EXPECT_EQ(rtf.paragraphs[i].text, doc.paragraphs()[i].text) << what << " line " << i;

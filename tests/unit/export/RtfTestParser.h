@@ -24,6 +24,9 @@ struct Paragraph {
 
 struct Document {
     std::vector<Color> colors; // colour table, entry 0 = auto
+    std::string font;          // name of font 0 as the font table gives it
+    int paperWidth = 12240, paperHeight = 15840, marginLeft = 1800, marginRight = 1800; // twips
+    bool landscape = false;
     std::vector<Paragraph> paragraphs;
 };
 
@@ -85,6 +88,11 @@ inline Document parse(const std::string& rtf) {
                 num *= sign;
                 if (i < rtf.size() && rtf[i] == ' ') ++i;
                 if (word == "fonttbl") skipDepth = depth;
+                else if (depth == 1 && word == "paperw") doc.paperWidth = num;
+                else if (depth == 1 && word == "paperh") doc.paperHeight = num;
+                else if (depth == 1 && word == "margl") doc.marginLeft = num;
+                else if (depth == 1 && word == "margr") doc.marginRight = num;
+                else if (depth == 1 && word == "landscape") doc.landscape = true;
                 else if (word == "colortbl") colorTblDepth = depth;
                 else if (colorTblDepth == depth) {
                     if (word == "red") pending.r = num;
@@ -126,6 +134,10 @@ inline Document parse(const std::string& rtf) {
                 i += 3;
                 continue;
             }
+            if (n == '*') { // an optional destination follows
+                ++i;
+                continue;
+            }
             fail(std::string("unknown control symbol ") + n);
         }
         if (colorTblDepth == depth) {
@@ -136,6 +148,7 @@ inline Document parse(const std::string& rtf) {
             ++i;
             continue;
         }
+        if (skipDepth >= 0 && depth == skipDepth + 1 && c != ';') doc.font += static_cast<char>(c);
         if (skipDepth < 0 && depth == 1) cur.text += static_cast<char>(c);
         ++i;
     }
