@@ -40,6 +40,7 @@
 #include "app/TorvelImportDialog.h"
 #include "app/ZoxToTextWindow.h"
 #include "core/settings/CommandLine.h"
+#include "core/workspace/OutputGuard.h"
 
 namespace fm::app {
 
@@ -139,6 +140,9 @@ MainWindow::MainWindow(Workspace& workspace, QtUserInterface& ui, QWidget* paren
     zoxToText_->buildListing = [this](const ZoxDataTextOptions& o) {
         return BuildZoxDataText(ws_.discharge, ws_.result, ws_.pointData.timeSeries, o, Translator(),
                                 ws_.LanguageIndex());
+    };
+    zoxToText_->refuseOutput = [this](const std::vector<std::string>& outputs) {
+        return OutputReplacesMeasurement(ws_, outputs);
     };
     zoxToText_->reloadZox = [this](const QString&) {
         RunGuarded(this, [this] { Refresh(ws_.Reload()); });

@@ -19,6 +19,7 @@
 #include "core/export/BaremeExport.h"
 #include "core/export/BiberXml.h"
 #include "core/export/JauExport.h"
+#include "core/workspace/OutputGuard.h"
 #include "core/workspace/WorkspaceXml.h"
 #include "support/AtomicFile.h"
 #include "support/DateTime.h"
@@ -34,6 +35,14 @@ namespace {
 // file (inside the measurement's folder for Tarvo).
 std::string ExportPath(const Workspace& ws, const char* extension) {
     return DeriveExportFileName(ws.SelectedPath, extension, static_cast<int>(ws.measurementKind));
+}
+
+// Shows why and returns true when an output would replace a file the measurement is made of.
+bool ReplacesMeasurement(QtUserInterface& ui, const Workspace& ws, const std::vector<std::string>& outputs) {
+    const std::string clash = OutputReplacesMeasurement(ws, outputs);
+    if (clash.empty()) return false;
+    ui.message(MessageKind::Error, "Error", clash);
+    return true;
 }
 
 } // namespace
@@ -56,6 +65,7 @@ void MainWindow::ExportToTextfile() {
     if (ws_.measurementKind == MeasurementKind::Tarvo) {
         if (!textOutputSettings_->Run(fromPath(ExportPath(ws_, ".TXT")))) return;
         const std::string path = toPath(textOutputSettings_->path());
+        if (ReplacesMeasurement(ui_, ws_, {path})) return;
         if (ws_.discharge.WriteTextOutput(ws_.VerticalsFilePath, path, textOutputSettings_->flags()) < 0) {
             ui_.message(MessageKind::Error, "Error", "No text file written: " + cp1252ToUtf8(ws_.discharge.errorText));
             return;
@@ -70,6 +80,7 @@ void MainWindow::ExportDepthfile() {
     if (!ws_.measurementShown) return;
     const std::string path = ExportPath(ws_, DepthExtension);
     if (!exportConfirm_->Run(ExportRequest(ExportKind::Depth, path))) return;
+    if (ReplacesMeasurement(ui_, ws_, {path})) return;
     const auto offset = parseDouble(exportOptions.depthOffset);
     if (!offset) {
         ui_.message(MessageKind::Error, "Error", "'" + cp1252ToUtf8(exportOptions.depthOffset) +
@@ -104,7 +115,7 @@ void MainWindow::ExportToXml() {
     // Closing the dialog hands the station number to the summary, where the XML header reads it.
     ws_.summary.fields["edStationNr"] = station;
     if (QLineEdit* e = Field("edStationNr")) e->setText(fromCp1252(station));
-    if (!ok) return;
+    if (!ok || ReplacesMeasurement(ui_, ws_, {path})) return;
     std::string error;
     if (!WriteWorkspaceXml(ws_, exportOptions, station, path, &error)) {
         ui_.message(MessageKind::Error, "Error", "No XML file written: " + error);
@@ -120,7 +131,7 @@ void MainWindow::ExportToBareme() {
     exportOptions.PrepareBareme(measurement, ws_.discharge.config.waterLevel1, ws_.discharge.config.waterLevel2);
     ExportConfirmDialog::Request r = ExportRequest(ExportKind::Bareme, path);
     r.notes = memoNotes->toPlainText();
-    if (!exportConfirm_->Run(r)) return;
+    if (!exportConfirm_->Run(r) || ReplacesMeasurement(ui_, ws_, {path})) return;
     std::string error;
     if (measurement ? !exportOptions.StoreBaremeAfterOk(*measurement, &error)
                     : !exportOptions.BaremeWaterLevelValue(&error)) {
@@ -148,7 +159,7 @@ void MainWindow::ExportToBareme() {
 void MainWindow::ExportToJau() {
     if (!ws_.measurementShown) return;
     const std::string path = ExportPath(ws_, JauExtension);
-    if (!exportConfirm_->Run(ExportRequest(ExportKind::Jau, path))) return;
+    if (!exportConfirm_->Run(ExportRequest(ExportKind::Jau, path)) || ReplacesMeasurement(ui_, ws_, {path})) return;
     JauInput in;
     in.instrument = InstrumentOf(ws_);
     in.siteName = ws_.summary.field("edSiteName");
@@ -170,7 +181,7 @@ void MainWindow::SaveReportPage(ReportPage page) {
     const QString name = ChooseSaveFile(
         QStringLiteral("Save Report"),
         QStringLiteral("Tab separated text (.TSV) (*.TSV);;Reports (.RTF) (*.RTF);;All Files (*)"), proposed);
-    if (name.isEmpty()) return;
+    if (name.isEmpty() || ReplacesMeasurement(ui_, ws_, {toPath(name)})) return;
     std::string error;
     if (!fm::SaveReportPage(toPath(name), pages_.page(page), pages_.header, &error)) {
         ui_.message(MessageKind::Error, "Error", FileCreateErrorText);
@@ -185,6 +196,7 @@ void MainWindow::ExportGraphics() {
                                         fromCp1252(ws_.discharge.siteName));
     if (name.isEmpty()) return;
     const auto paths = GraphicsExportPaths(toPath(name));
+    if (ReplacesMeasurement(ui_, ws_, {paths.begin(), paths.end()})) return;
     for (int i = 0; i < 3; ++i) {
         const QString path = fromPath(paths[static_cast<size_t>(i)]);
         QByteArray bytes;

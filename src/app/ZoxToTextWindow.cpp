@@ -93,8 +93,13 @@ void ZoxToTextWindow::Rebuild(const QString& zoxPath) {
 }
 
 bool ZoxToTextWindow::Save() {
-    std::string error;
-    if (!SaveZoxDataText(toPath(edFileName->text()), listing_, &error)) {
+    const std::string path = toPath(edFileName->text());
+    std::string error = refuseOutput ? refuseOutput({path, path + ".RTF"}) : std::string();
+    if (!error.empty()) {
+        ui_.message(MessageKind::Error, "Error", error);
+        return false;
+    }
+    if (!SaveZoxDataText(path, listing_, &error)) {
         ui_.message(MessageKind::Error, "Error", error);
         return false;
     }

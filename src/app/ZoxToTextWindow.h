@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "core/export/ZoxDataText.h"
 
@@ -28,6 +29,9 @@ public:
     std::function<std::string(const ZoxDataTextOptions&)> buildListing;
     // Loads the ZOX file of the status bar again (the main window's ZOX load, which calls Rebuild).
     std::function<void(const QString& zoxPath)> reloadZox;
+    // The message when the files would replace one the measurement is made of, else empty
+    // (set by the main window: OutputReplacesMeasurement).
+    std::function<std::string(const std::vector<std::string>& outputs)> refuseOutput;
 
     // At every ZOX load: the path field gets the file with ".TXT", the status bar the file, and the
     // listing is built with the current check boxes.

@@ -39,10 +39,6 @@ int runConvert(const std::vector<std::string>& argsIn, const Globals& globals) {
     }
     const std::string input = args[0];
     if (output.empty()) output = TorvelZoxPath(input);
-    if (output == input) {
-        std::fprintf(stderr, "flowmere-cli convert: the output would replace the input file %s\n", input.c_str());
-        return ExitUsage;
-    }
 
     CliUserInterface ui;
     if (!globals.now.empty() && !SetFixedNow(globals.now))

@@ -46,12 +46,13 @@ int runBareme(CliSession& session, const std::string& outputIn, const std::vecto
         session.ui().message(MessageKind::Error, "Error", cp1252ToUtf8(ws.Translate(missing->messageKey, missing->messageDefault)));
         return ExitFailure;
     }
+    const std::string output = outputIn.empty() ? DefaultExportPath(ws, BaremeExtension) : outputIn;
+    if (!OutputAllowed(session, {output})) return ExitFailure;
     std::string error;
     if (measurement ? !o.StoreBaremeAfterOk(*measurement, &error) : !o.BaremeWaterLevelValue(&error)) {
         session.ui().message(MessageKind::Error, "Error", error);
         return ExitFailure;
     }
-    const std::string output = outputIn.empty() ? DefaultExportPath(ws, BaremeExtension) : outputIn;
     BaremeInput in;
     in.options = &o;
     in.waterLevelCm = *o.BaremeWaterLevelValue();

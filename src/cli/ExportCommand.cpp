@@ -7,6 +7,7 @@
 #include "cli/CliSession.h"
 #include "cli/Command.h"
 #include "cli/ExportKinds.h"
+#include "core/workspace/OutputGuard.h"
 #include "core/workspace/Workspace.h"
 #include "support/Paths.h"
 
@@ -27,6 +28,13 @@ std::string DefaultExportPath(const Workspace& ws, std::string_view extension) {
     std::string path = DeriveExportFileName(ws.SelectedPath, extension, static_cast<int>(ws.measurementKind));
     if (!ExportOutputFolder().empty()) path = JoinPath(ExportOutputFolder(), FileNameOf(path));
     return path;
+}
+
+bool OutputAllowed(CliSession& session, const std::vector<std::string>& outputs) {
+    const std::string clash = OutputReplacesMeasurement(session.workspace(), outputs);
+    if (clash.empty()) return true;
+    session.ui().message(MessageKind::Error, "Error", clash);
+    return false;
 }
 
 int UnknownExportOption(const std::string& kind, const std::string& option) {

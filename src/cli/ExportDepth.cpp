@@ -37,6 +37,7 @@ int runDepth(CliSession& session, const std::string& outputIn, const std::vector
     }
     // The depth file is named after the full path chosen, like every export of the CLI.
     const std::string output = outputIn.empty() ? DefaultExportPath(ws, "_DEPTH.TXT") : outputIn;
+    if (!OutputAllowed(session, {output})) return ExitFailure;
     const int written = ws.discharge.WriteProfileFile(output, negative, *offset);
     if (written < 0) {
         session.ui().message(MessageKind::Error, "Error", "Cannot create file: " + output);

@@ -17,6 +17,7 @@ int runJau(CliSession& session, const std::string& outputIn, const std::vector<s
     Workspace& ws = session.workspace();
     if (!args.empty()) return UnknownExportOption("jau", args.front());
     const std::string output = outputIn.empty() ? DefaultExportPath(ws, JauExtension) : outputIn;
+    if (!OutputAllowed(session, {output})) return ExitFailure;
     JauInput in;
     in.instrument = InstrumentOf(ws);
     in.siteName = ws.summary.field("edSiteName");

@@ -38,6 +38,10 @@ std::string DefaultExportPath(const Workspace& ws, std::string_view extension);
 // The --out-dir folder of the running export command (empty: beside the measurement).
 std::string& ExportOutputFolder();
 
+// False, with the message shown, when an output would replace a file the open measurement is
+// made of (OutputReplacesMeasurement): the kind then writes nothing and returns ExitFailure.
+bool OutputAllowed(CliSession& session, const std::vector<std::string>& outputs);
+
 // Reports an option the kind does not know; returns ExitUsage.
 int UnknownExportOption(const std::string& kind, const std::string& option);
 

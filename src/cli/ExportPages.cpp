@@ -40,6 +40,7 @@ int RunPageExport(CliSession& session, const std::string& outputIn, const std::v
         const std::string name = SanitizeFileName(ProposedPageName(ws.summary.field("edSiteName"), page)) + extension;
         output = JoinPath(ExportOutputFolder().empty() ? DirectoryOf(ws.SelectedPath) : ExportOutputFolder(), name);
     }
+    if (!OutputAllowed(session, {output})) return ExitFailure;
     const ReportPages pages = BuildReportPages(ws, w);
     std::string error;
     if (!SaveReportPage(output, pages.page(page), pages.header, &error)) {

@@ -39,6 +39,7 @@ int runText(CliSession& session, const std::string& outputIn, const std::vector<
         else return UnknownExportOption("text", a);
     }
     const std::string output = outputIn.empty() ? DefaultExportPath(ws, ".TXT") : outputIn;
+    if (!OutputAllowed(session, {output})) return ExitFailure;
     if (ws.discharge.WriteTextOutput(ws.VerticalsFilePath, output, o) < 0) {
         session.ui().message(MessageKind::Error, "Error", "Cannot write the text file: " + output);
         return ExitFailure;

@@ -20,6 +20,7 @@ int runTorvel(CliSession& session, const std::string& outputIn, const std::vecto
         return ExitFailure;
     }
     const std::string output = outputIn.empty() ? ws.RecalcTorvelPath() : outputIn;
+    if (!OutputAllowed(session, {output})) return ExitFailure;
     // The section method is named in the language on show, as the recalculation does.
     if (!ws.torvel->WriteTorvelFile(output, ws.LanguageIndex())) return ExitFailure; // the reader showed why
     std::printf("%s\n", output.c_str());

@@ -49,11 +49,12 @@ int runXml(CliSession& session, const std::string& outputIn, const std::vector<s
             return UnknownExportOption("xml", a);
         }
     }
+    const std::string output = outputIn.empty() ? DefaultExportPath(ws, XmlExtension) : outputIn;
+    if (!OutputAllowed(session, {output})) return ExitFailure;
     // Closing the dialog stores the options and hands the station number to the summary.
     o.Close(ws.ProgramSettings, measurement, mainStation);
     ws.summary.fields["edStationNr"] = mainStation;
 
-    const std::string output = outputIn.empty() ? DefaultExportPath(ws, XmlExtension) : outputIn;
     std::string error;
     if (!WriteWorkspaceXml(ws, o, mainStation, output, &error)) {
         session.ui().message(MessageKind::Error, "Error", "No XML file written: " + error);

@@ -31,6 +31,7 @@ int runZoxText(CliSession& session, const std::string& outputIn, const std::vect
         ws.LanguageIndex());
     // The listing window proposes the measurement file with the extension ".TXT".
     const std::string output = outputIn.empty() ? ws.pointData.textOutputName : outputIn;
+    if (!OutputAllowed(session, {output, output + ".RTF"})) return ExitFailure;
     std::string error;
     if (!SaveZoxDataText(output, text, &error)) {
         session.ui().message(MessageKind::Error, "Error", error.empty() ? "Cannot write " + output : error);

@@ -147,6 +147,40 @@ bool makeDirectories(const std::string& dir) {
     return directoryExists(dir);
 }
 
+namespace {
+// The absolute path with every link resolved; for a missing file the resolved folder + its name.
+std::string resolvedPath(const std::string& path) {
+    if (char* r = ::realpath(path.c_str(), nullptr)) {
+        std::string out(r);
+        std::free(r);
+        return out;
+    }
+    std::string dir = DirectoryOf(path);
+    if (char* r = ::realpath(dir.empty() ? "." : dir.c_str(), nullptr)) {
+        std::string out(r);
+        std::free(r);
+        return JoinPath(out, FileNameOf(path));
+    }
+    return path;
+}
+} // namespace
+
+bool SameFile(const std::string& a, const std::string& b) {
+    if (a.empty() || b.empty()) return false;
+    struct stat sa {}, sb {};
+    if (::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0)
+        return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+    return resolvedPath(a) == resolvedPath(b);
+}
+
+std::string OutputReplacesInput(const std::vector<std::string>& outputs, const std::vector<std::string>& inputs) {
+    for (const auto& out : outputs)
+        for (const auto& in : inputs)
+            if (SameFile(out, in))
+                return "Nothing written: " + out + " is the same file as " + in + ", which the measurement is read from";
+    return {};
+}
+
 bool removeFile(const std::string& path) {
     if (::unlink(path.c_str()) == 0) return true;
     return errno == ENOENT;

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace fm {
 
@@ -29,5 +30,14 @@ bool directoryWritable(const std::string& dir);
 bool makeDirectories(const std::string& dir);
 // Removes a file; true when it is gone afterwards (also when it was never there).
 bool removeFile(const std::string& path);
+
+// True when a and b name the same file: the same device and inode (hard links and symbolic links
+// included), or the same resolved path (for a file that does not exist yet: its resolved folder
+// and its name).
+bool SameFile(const std::string& a, const std::string& b);
+
+// Empty when no output is the same file as an input; otherwise the message that names both:
+// "Nothing written: OUT is the same file as IN, which the measurement is read from".
+std::string OutputReplacesInput(const std::vector<std::string>& outputs, const std::vector<std::string>& inputs);
 
 } // namespace fm

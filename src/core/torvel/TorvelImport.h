@@ -12,7 +12,8 @@ std::string TorvelZoxPath(const std::string& tsvPath);
 
 // Loads tsvPath with the reader (into its records) and, when that succeeded, writes the point
 // measurement with the ZOX writer (Torvel origin: no raw or coefficient records) to zoxPath, or to
-// TorvelZoxPath(tsvPath) when zoxPath is empty; the file is replaced atomically. Returns false when
+// TorvelZoxPath(tsvPath) when zoxPath is empty; the file is replaced atomically. An output that is
+// the Torvel file itself (SameFile) is refused before anything is read or written. Returns false when
 // either step failed; its message went to the reader's UI. A failed read writes nothing.
 bool ImportTorvel(TorvelReader& reader, const std::string& tsvPath, const std::string& zoxPath = {});
 
