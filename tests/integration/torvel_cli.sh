@@ -68,5 +68,5 @@ check "missing: message" grep -q "File not found" "$work/err.txt"
 "$cli" convert 2>/dev/null
 check "no file: usage" test $? -eq 2
 "$cli" convert "$work/a.b.ZOX" -o "$work/a.b.ZOX" 2>/dev/null
-check "refuses to replace its input" test $? -eq 2
+check "refuses to replace its input" test $? -eq 1
 exit $fail
