@@ -103,116 +103,192 @@ void TBootLink::handlePacket(const BootPacket& p) {
 
 int TBootLink::BlockSizeFor(int mtu) { return std::min(std::max(mtu, 0), kMaxBlock) & ~1; }
 
-bool TBootLink::waitSeconds(int seconds, const std::function<bool()>& done) {
-    // Whole seconds, as the board's timing was made for: a wait of "more than 2 s" lasts 2 to 3 s.
-    const int64_t startSecond = clock_.nowMs() / 1000;
-    const int64_t endMs = (startSecond + seconds + 1) * 1000;
-    pump_.runUntil(done, endMs);
-    return done();
+int64_t TBootLink::wholeSecondDeadline(int seconds) const {
+    return (clock_.nowMs() / 1000 + seconds + 1) * 1000;
 }
 
-bool TBootLink::UploadImage(const std::string& imagePath) {
-    const int blockSize = BlockSizeFor(Mtu);
-    FILE* f = std::fopen(imagePath.c_str(), "rb");
+void TBootLink::runTimers(int64_t nowMs) {
+    reader_.expire(nowMs);
+    step(nowMs);
+}
+
+int64_t TBootLink::nextTimerMs() const {
+    return Running() ? std::min(reader_.nextExpiry(), deadlineMs_) : reader_.nextExpiry();
+}
+
+void TBootLink::BeginUpgrade(const std::string& imagePath) {
+    if (Running()) return;
+    Progress = 0;
+    imagePath_ = imagePath;
+    if (!port_.isOpen() && !port_.open()) {
+        log("Failed to open communication port");
+        finish();
+        return;
+    }
+    BootloaderRunning = false;
+    SendPing();
+    PacketCount = 0;
+    stage_ = Stage::Searching;
+    deadlineMs_ = wholeSecondDeadline(2);
+}
+
+int TBootLink::RunUpgrade(const std::string& imagePath) {
+    BeginUpgrade(imagePath);
+    pump_.runUntil([this] { return !Running(); });
+    return Progress;
+}
+
+void TBootLink::Abandon() {
+    if (!Running()) return;
+    stage_ = Stage::Idle;
+    image_.clear();
+    image_.shrink_to_fit();
+    port_.close();
+}
+
+void TBootLink::step(int64_t nowMs) {
+    // What the sequence waits for wins over its time-out when both are there in one turn.
+    switch (stage_) {
+    case Stage::Idle:
+        return;
+    case Stage::Searching:
+        if (BootloaderRunning) {
+            if (events.criticalPhase) events.criticalPhase(true);
+            if (!beginUpload()) finish();
+        } else if (nowMs >= deadlineMs_) {
+            log("Timeout while waiting for device.");
+            finish();
+        }
+        return;
+    case Stage::Uploading:
+        if (BlockAcknowledged)
+            blockAcknowledged();
+        else if (nowMs >= deadlineMs_)
+            blockTimedOut();
+        return;
+    case Stage::Rebooting:
+        if (nowMs < deadlineMs_) return;
+        if (!RebootAcknowledged && rebootCommandsSent_ < kRebootCommands) {
+            sendReboot();
+            return;
+        }
+        if (RebootAcknowledged) {
+            ProgressText = "Upgrade Progress: 100%";
+            if (events.progressText) events.progressText(ProgressText);
+            setProgress(100);
+            log("Ready.\r\n");
+        } else {
+            log("No Reboot reply from target!\r\n");
+        }
+        finish();
+        return;
+    }
+}
+
+bool TBootLink::beginUpload() {
+    blockSize_ = BlockSizeFor(Mtu);
+    FILE* f = std::fopen(imagePath_.c_str(), "rb");
     struct stat st{};
     if (f && (fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kMaxImageSize)) {
         std::fclose(f);
         f = nullptr;
     }
     if (!f) {
-        std::string text = strf("Could not open file %s!", imagePath.c_str());
+        std::string text = strf("Could not open file %s!", imagePath_.c_str());
         if (events.error) events.error(text);
         return false;
     }
     setProgress(0);
-    std::vector<uint8_t> image(static_cast<size_t>(st.st_size));
-    size_t got = image.empty() ? 0 : std::fread(image.data(), 1, image.size(), f);
-    if (got < image.size()) {
+    image_.assign(static_cast<size_t>(st.st_size), 0);
+    size_t got = image_.empty() ? 0 : std::fread(image_.data(), 1, image_.size(), f);
+    std::fclose(f);
+    if (got < image_.size()) {
         log("Failed to read full file.");
-        image.resize(got);
+        image_.resize(got);
     }
-    const size_t length = image.size();
-    if (length > 0 && blockSize < 2) {
+    if (!image_.empty() && blockSize_ < 2) {
         // Empty blocks would never move the upload on.
         log(strf("Board reported an unusable MTU (%d), abort download!", Mtu));
-        std::fclose(f);
         return false;
     }
+    offset_ = 0;
+    remaining_ = image_.size();
+    retries_ = kRetries;
+    stage_ = Stage::Uploading;
+    if (remaining_ == 0)
+        blockAcknowledged(); // nothing to send: the upload is complete
+    else
+        sendBlock();
+    return true;
+}
 
-    size_t offset = 0;
-    size_t remaining = length;
-    int retries = kRetries;
-    while (remaining > 0) {
-        size_t block = std::min(remaining, static_cast<size_t>(blockSize));
-        if (offset < kBankBoundary && offset + block > kBankBoundary) block = kBankBoundary - offset;
+void TBootLink::sendBlock() {
+    size_t block = std::min(remaining_, static_cast<size_t>(blockSize_));
+    if (offset_ < kBankBoundary && offset_ + block > kBankBoundary) block = kBankBoundary - offset_;
+    blockLength_ = block;
 
-        BlockAcknowledged = false;
-        BootPacket packet;
-        packet.type = bpFlashBlock;
-        packet.value = static_cast<uint32_t>(offset);
-        packet.data.assign(image.begin() + static_cast<std::ptrdiff_t>(offset),
-                           image.begin() + static_cast<std::ptrdiff_t>(offset + block));
-        if (!SendPacket(packet)) log("Failed to transmit block!\r\n");
+    BlockAcknowledged = false;
+    BootPacket packet;
+    packet.type = bpFlashBlock;
+    packet.value = static_cast<uint32_t>(offset_);
+    packet.data.assign(image_.begin() + static_cast<std::ptrdiff_t>(offset_),
+                       image_.begin() + static_cast<std::ptrdiff_t>(offset_ + block));
+    if (!SendPacket(packet)) log("Failed to transmit block!\r\n");
+    deadlineMs_ = wholeSecondDeadline(2);
+}
 
-        if (!waitSeconds(2, [this] { return BlockAcknowledged; })) {
-            log("Timeout while waiting for bootloader");
-            if (--retries <= 0) {
-                log("Retries failed, abort download!");
-                std::fclose(f);
-                return false;
-            }
-            log("No Response, retry block!");
-            continue;
-        }
-        offset += block;
-        remaining -= block;
-        int percent = static_cast<int>(static_cast<unsigned long long>(offset) * 99 / length);
+void TBootLink::blockAcknowledged() {
+    if (remaining_ > 0) {
+        offset_ += blockLength_;
+        remaining_ -= blockLength_;
+        int percent = static_cast<int>(static_cast<unsigned long long>(offset_) * 99 / image_.size());
         setProgress(percent);
         ProgressText = strf("Upgrade Progress: %d %%", percent);
         if (events.progressText) events.progressText(ProgressText);
     }
-    std::fclose(f);
+    if (remaining_ > 0) {
+        sendBlock();
+        return;
+    }
+    image_.clear();
+    image_.shrink_to_fit();
     log("Download Complete.");
-    return true;
+    RebootAcknowledged = false;
+    rebootCommandsSent_ = 0;
+    stage_ = Stage::Rebooting;
+    sendReboot();
 }
 
-int TBootLink::RunUpgrade(const std::string& imagePath) {
-    Progress = 0;
-    if (!port_.isOpen() && !port_.open()) {
-        log("Failed to open communication port");
-    } else {
-        BootloaderRunning = false;
-        SendPing();
-        PacketCount = 0;
-        if (!waitSeconds(2, [this] { return BootloaderRunning; })) {
-            log("Timeout while waiting for device.");
-        } else {
-            if (events.criticalPhase) events.criticalPhase(true);
-            if (UploadImage(imagePath)) {
-                RebootAcknowledged = false;
-                for (int i = 0; i < kRebootCommands && !RebootAcknowledged; ++i) {
-                    BootPacket reboot;
-                    reboot.type = bpReboot;
-                    if (SendPacket(reboot))
-                        log("Sent Reboot command to target\r\nWAITING...(Could take some time)");
-                    else
-                        log("Failed to transmit Reboot command!");
-                    pump_.pauseMs(kRebootWaitMs);
-                }
-                if (RebootAcknowledged) {
-                    ProgressText = "Upgrade Progress: 100%";
-                    if (events.progressText) events.progressText(ProgressText);
-                    setProgress(100);
-                    log("Ready.\r\n");
-                } else {
-                    log("No Reboot reply from target!\r\n");
-                }
-            }
-        }
+void TBootLink::blockTimedOut() {
+    log("Timeout while waiting for bootloader");
+    if (--retries_ <= 0) {
+        log("Retries failed, abort download!");
+        finish();
+        return;
     }
+    log("No Response, retry block!");
+    sendBlock();
+}
+
+void TBootLink::sendReboot() {
+    BootPacket reboot;
+    reboot.type = bpReboot;
+    if (SendPacket(reboot))
+        log("Sent Reboot command to target\r\nWAITING...(Could take some time)");
+    else
+        log("Failed to transmit Reboot command!");
+    ++rebootCommandsSent_;
+    // The full wait, answered or not: the board needs it to restart.
+    deadlineMs_ = clock_.nowMs() + RebootWaitMs;
+}
+
+void TBootLink::finish() {
+    stage_ = Stage::Idle;
+    image_.clear();
+    image_.shrink_to_fit();
     if (port_.isOpen() && !port_.close()) log("Failed to close communication port");
     if (events.criticalPhase) events.criticalPhase(false);
-    return Progress;
+    if (events.finished) events.finished(Progress);
 }
 
 } // namespace fm

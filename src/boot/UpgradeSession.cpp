@@ -21,11 +21,18 @@ UpgradeSession::UpgradeSession(SerialPort& port, SerialClock& clock, UserInterfa
     : port_(port), ui_(ui), link_(port, clock) {
     link_.events.criticalPhase = [this](bool critical) { setCancelEnabled(!critical); };
     link_.events.error = [this](const std::string& text) { ui_.message(MessageKind::Error, "Error", text); };
+    link_.events.finished = [this](int progress) {
+        lastSuccess_ = progress == 100;
+        if (lastSuccess_) ui_.message(MessageKind::Information, "Information", "Succesful Upgrade !");
+        setCancelEnabled(true);
+        busy_ = false;
+        if (onFinished) onFinished(lastSuccess_);
+    };
 }
 
 std::string UpgradeSession::SettingsPath(const std::string& programPath, const std::string& explicitPath) {
     if (!explicitPath.empty()) return explicitPath;
-    const std::string fileName = ChangeFileExt(FileNameOf(programPath), ".INI");
+    const std::string fileName = kUpgradeSettingsFileName;
     std::string beside = DirectoryOf(programPath);
     if (beside.empty()) beside = "./";
     if (directoryWritable(beside)) return beside + fileName;
@@ -55,8 +62,7 @@ bool UpgradeSession::SetPort(const std::string& name, const std::vector<std::str
     port_.close();
     PortName = name;
     if (std::find(ports.begin(), ports.end(), name) == ports.end()) {
-        ui_.message(MessageKind::Error, "Error",
-                    "Fout tijdens instellen seriële poort.\nPoort bestaat niet of is al in gebruik.");
+        ui_.message(MessageKind::Error, "Error", kUpgradePortErrorText);
         port_.close();
         if (!ports.empty()) PortName = ports.front();
         return false;
@@ -66,11 +72,17 @@ bool UpgradeSession::SetPort(const std::string& name, const std::vector<std::str
 }
 
 std::string UpgradeSession::ShortenedFileText(const std::string& path, int fieldWidthPixels) {
+    // Lengths count characters, not bytes, so a UTF-8 folder name is never cut inside a letter.
+    auto isLead = [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; };
+    auto characters = [&](const std::string& s) { return std::count_if(s.begin(), s.end(), isLead); };
     const std::string dir = DirectoryOf(path);
     const std::string name = FileNameOf(path);
-    long keep = static_cast<long>(fieldWidthPixels / 6) - static_cast<long>(name.size()) - 3;
-    std::string text = keep > 0 ? dir.substr(0, static_cast<size_t>(keep)) : std::string();
-    return text + " .../" + name;
+    long keep = static_cast<long>(fieldWidthPixels / 6) - static_cast<long>(characters(name)) - 3;
+    size_t end = 0;
+    for (long kept = 0; end < dir.size(); ++end) {
+        if (isLead(dir[end]) && kept++ == keep) break;
+    }
+    return dir.substr(0, keep > 0 ? end : 0) + " .../" + name;
 }
 
 void UpgradeSession::setCancelEnabled(bool enabled) {
@@ -78,7 +90,7 @@ void UpgradeSession::setCancelEnabled(bool enabled) {
     if (onCancelEnabled) onCancelEnabled(enabled);
 }
 
-bool UpgradeSession::Start() {
+bool UpgradeSession::BeginStart() {
     if (busy_) return false;
     if (ImagePath.empty() || !fileExists(ImagePath)) {
         ui_.message(MessageKind::Warning, "Warning", "Please select a file first.");
@@ -90,11 +102,22 @@ bool UpgradeSession::Start() {
         return false;
     }
     busy_ = true;
-    const bool success = link_.RunUpgrade(ImagePath) == 100;
-    if (success) ui_.message(MessageKind::Information, "Information", "Succesful Upgrade !");
-    setCancelEnabled(true);
+    lastSuccess_ = false;
+    link_.BeginUpgrade(ImagePath);
+    return true;
+}
+
+bool UpgradeSession::Start() {
+    if (!BeginStart()) return false;
+    link_.pump().runUntil([this] { return !busy_; });
+    return lastSuccess_;
+}
+
+void UpgradeSession::Abandon() {
+    if (!busy_) return;
+    link_.Abandon();
     busy_ = false;
-    return success;
+    setCancelEnabled(true);
 }
 
 bool UpgradeSession::CloseRequested() {

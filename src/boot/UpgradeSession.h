@@ -1,7 +1,8 @@
 #pragma once
 // The upgrader window without its widgets: its settings file, the port setting, the image choice
 // and its "_V" check, the busy and critical states, the close guard and the success rule. The
-// window binds its controls to this; the headless mode of zox_upgrade drives it directly.
+// window binds its controls to this and drives the link event by event (BeginStart, then pump
+// turns); the headless mode of zox_upgrade waits in Start.
 //
 // Texts handed to UserInterface are UTF-8.
 #include <functional>
@@ -16,6 +17,9 @@
 
 namespace fm {
 
+inline constexpr const char* kUpgradeSettingsFileName = "ZOX_Upgrade.INI";
+inline constexpr const char* kUpgradePortErrorText =
+    "Error setting up the serial port.\nThe port does not exist or is already in use.";
 inline constexpr const char* kUpgradeCloseGuardText =
     "Stopping the program while upgrading might corrupt the the \nfirmware, and your device might not "
     "recover from this.\n ARE YOU SURE YOU WANT TO STOP ?";
@@ -26,9 +30,8 @@ public:
 
     TBootLink& link() { return link_; }
 
-    // The program's own settings file: the program path with its extension replaced by ".INI",
-    // beside the program when that folder is writable, else in $XDG_CONFIG_HOME/flowmere/.
-    // An explicit path wins.
+    // The program's own settings file, ZOX_Upgrade.INI: beside the program when that folder is
+    // writable, else in $XDG_CONFIG_HOME/flowmere/ (~/.config/flowmere/). An explicit path wins.
     static std::string SettingsPath(const std::string& programPath, const std::string& explicitPath = {});
 
     // [Settings] Comport, default "COM1".
@@ -47,9 +50,17 @@ public:
     // characters, then " .../", then the file name.
     static std::string ShortenedFileText(const std::string& path, int fieldWidthPixels);
 
-    // "Start": checks the file, then runs the upgrade. Returns true when this run reached 100 %.
-    // Does nothing (false) while an upgrade runs.
+    // "Start" for an event-driven front end: checks the file, then begins the upgrade and returns
+    // at once; the caller turns the link's pump until onFinished. False when the start was
+    // refused or an upgrade already runs (then nothing happens at all).
+    bool BeginStart();
+    // The end of an upgrade begun by BeginStart: after the success box (when this run reached
+    // 100 %), with Cancel enabled and the busy mark cleared.
+    std::function<void(bool success)> onFinished;
+    // "Start", waiting until the upgrade has ended. True when this run reached 100 %.
     bool Start();
+    // The program closes during an upgrade: the link stops where it stands, the port is closed.
+    void Abandon();
 
     // Close requested: true when the program may end (asks first while the flash is written).
     bool CloseRequested();
@@ -67,6 +78,7 @@ private:
     TBootLink link_;
     bool busy_ = false;
     bool cancelEnabled_ = true;
+    bool lastSuccess_ = false;
 };
 
 } // namespace fm

@@ -39,8 +39,10 @@ public:
                   int64_t untilMs = SerialPumpClient::kNoTimer);
     // Returns after at least ms milliseconds, handling received data and timers meanwhile.
     void pauseMs(int64_t ms);
-    // Hands over what has arrived and runs due timers, without waiting.
+    // Hands over what has arrived and runs due timers, without waiting. An event-driven front end
+    // calls it when the port has data and once nextTimerMs() has come.
     void turn();
+    int64_t nextTimerMs() const { return client_.nextTimerMs(); }
 
     SerialClock& clock() { return clock_; }
     SerialPort& port() { return port_; }

@@ -10,18 +10,37 @@
 
 namespace fm::upgrader {
 
-const char* const kHeadlessUsage =
-    "Usage: zox_upgrade [--settings INI] [--port DEV] IMAGE\n"
-    "Loads the firmware image IMAGE into a ZOX meter through the board's serial bootloader\n"
-    "(115200 baud) and prints the log. The image must exist and its file name must contain \"_V\"\n"
-    "(any letter case).\n"
-    "  --port DEV      serial port (default: [Settings] Comport of the settings file; a port given\n"
-    "                  here is stored there)\n"
-    "  --settings INI  settings file (default: zox_upgrade.INI beside the program, else\n"
-    "                  $XDG_CONFIG_HOME/flowmere/zox_upgrade.INI)\n"
-    "While the flash is written, Ctrl-C only warns; a second Ctrl-C stops anyway.\n"
-    "Without arguments the program opens its window (where built with Qt).\n"
-    "Exit status: 0 upgrade done, 1 upgrade failed, 2 usage error or refused start.\n";
+const char* const kUsage =
+    "Usage: zox_upgrade [--settings INI] [--screenshot PNG]\n"
+    "       zox_upgrade [--settings INI] [--port DEV] IMAGE\n"
+    "Loads a firmware image into a ZOX meter through the board's serial bootloader (115200 baud).\n"
+    "\n"
+    "Without an IMAGE the upgrader window opens: choose the image with the file button (a .bin file\n"
+    "whose name contains \"_V\", any letter case) and the serial port, then press Start. The log and\n"
+    "the progress show each step; closing the window while the flash is written asks first.\n"
+    "  --screenshot PNG  save a picture of the window as it opens, then quit\n"
+    "\n"
+    "With an IMAGE the upgrade runs without a window and prints the log. While the flash is\n"
+    "written, Ctrl-C only warns; a second Ctrl-C stops anyway.\n"
+    "  --port DEV        serial port (default: [Settings] Comport of the settings file; a port\n"
+    "                    given here is stored there)\n"
+    "\n"
+    "  --settings INI    settings file (default: ZOX_Upgrade.INI beside the program when that folder\n"
+    "                    is writable, else $XDG_CONFIG_HOME/flowmere/ZOX_Upgrade.INI); the window\n"
+    "                    stores the chosen port there when it closes\n"
+    "Exit status without a window: 0 upgrade done, 1 upgrade failed, 2 usage error or refused start.\n";
+
+bool WantsWindow(const std::vector<std::string>& args, WindowOptions& options) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if ((a == "--settings" || a == "--screenshot") && i + 1 < args.size()) {
+            (a == "--settings" ? options.settingsPath : options.screenshotPath) = args[++i];
+            continue;
+        }
+        return false; // an image, --port, --help or something the headless mode reports
+    }
+    return true;
+}
 
 namespace {
 
@@ -75,18 +94,18 @@ int RunHeadless(const std::vector<std::string>& args, const std::string& program
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (a == "--help" || a == "-h") {
-            std::fputs(kHeadlessUsage, stdout);
+            std::fputs(kUsage, stdout);
             return 0;
         }
         if ((a == "--port" || a == "--settings") && i + 1 < args.size()) {
             (a == "--port" ? port : settingsPath) = args[++i];
         } else if (!a.empty() && a[0] == '-') {
-            std::fprintf(stderr, "zox_upgrade: unknown option '%s'\n%s", a.c_str(), kHeadlessUsage);
+            std::fprintf(stderr, "zox_upgrade: unknown option '%s'\n%s", a.c_str(), kUsage);
             return 2;
         } else if (image.empty()) {
             image = a;
         } else {
-            std::fprintf(stderr, "zox_upgrade: one image only\n%s", kHeadlessUsage);
+            std::fprintf(stderr, "zox_upgrade: one image only\n%s", kUsage);
             return 2;
         }
     }

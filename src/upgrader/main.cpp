@@ -1,5 +1,5 @@
-// zox_upgrade: loads new firmware into a ZOX meter. With arguments it runs headless; without, it
-// opens its window where the program was built with one.
+// zox_upgrade: loads new firmware into a ZOX meter. Without an image it opens its window (where the
+// program was built with one); with an image it runs headless.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -7,18 +7,19 @@
 #include "upgrader/Headless.h"
 
 #ifdef FLOWMERE_UPGRADER_WINDOW
-int RunUpgraderWindow(int argc, char** argv);
+int RunUpgraderWindow(int argc, char** argv, const fm::upgrader::WindowOptions& options);
 #endif
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     const std::string program = argc > 0 ? argv[0] : "zox_upgrade";
-    if (args.empty()) {
+    fm::upgrader::WindowOptions window;
+    if (fm::upgrader::WantsWindow(args, window)) {
 #ifdef FLOWMERE_UPGRADER_WINDOW
-        return RunUpgraderWindow(argc, argv);
+        return RunUpgraderWindow(argc, argv, window);
 #else
         std::fputs("zox_upgrade: this build has no window; run it headless:\n\n", stderr);
-        std::fputs(fm::upgrader::kHeadlessUsage, stderr);
+        std::fputs(fm::upgrader::kUsage, stderr);
         return 2;
 #endif
     }

@@ -61,6 +61,6 @@ grep -qF "This is not a valid upgrade file ! (filename should contain '_V')" "$w
 grep -qF "Please select a file first." "$work/r.out" || bad "missing file message"
 "$bin/zox_upgrade" --settings "$work/r.ini" --port /dev/no-such-port "$work/dropped.ZOX_V1.bin" >"$work/r.out" 2>&1; r=$?
 [ $r -eq 2 ] || bad "missing port: exit $r"
-grep -qF "Fout tijdens instellen seriële poort." "$work/r.out" || bad "missing port message"
+grep -qF "Error setting up the serial port." "$work/r.out" || bad "missing port message"
 
 exit $fail

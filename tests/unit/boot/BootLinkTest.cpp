@@ -307,6 +307,61 @@ TEST(RunUpgrade, RebootCommandsAndTheirReplies) {
     }
 }
 
+TEST(RunUpgrade, EventDrivenTurnsRunTheSameSequence) {
+    // A window drives the link by turns on data and timers; the run must be the waiting one's,
+    // byte for byte and log line for log line, retries and a repeated reboot command included.
+    standin::BoardOptions o;
+    o.dropAck = {1};
+    o.rebootAnswerOn = 2;
+    o.replyDelayMs = 30;
+    auto image = pattern(2500);
+    std::string path = writeImage("ZOX_VD.bin", image);
+
+    Rig waiting(o, 400);
+    ASSERT_EQ(waiting.link.RunUpgrade(path), 100);
+
+    Rig driven(o, 400);
+    std::vector<int> finished;
+    driven.link.events.finished = [&](int progress) { finished.push_back(progress); };
+    driven.link.BeginUpgrade(path);
+    EXPECT_TRUE(driven.link.Running());
+    EXPECT_EQ(driven.clock.nowMs(), 400); // returned at once, the status query sent
+    EXPECT_FALSE(driven.port.written.empty());
+    driven.link.BeginUpgrade(path); // ignored while running
+    int turns = 0;
+    while (driven.link.Running() && ++turns < 10000) {
+        const int64_t now = driven.clock.nowMs();
+        driven.port.waitReadable(static_cast<int>(std::max<int64_t>(driven.link.nextTimerMs() - now, 0)));
+        driven.link.pump().turn();
+    }
+    EXPECT_EQ(finished, (std::vector<int>{100}));
+    EXPECT_EQ(driven.log, waiting.log);
+    EXPECT_EQ(driven.port.written, waiting.port.written);
+    EXPECT_EQ(driven.board.flash, image);
+    EXPECT_EQ(driven.board.rebootCommands, 2);
+    EXPECT_FALSE(driven.port.isOpen());
+    EXPECT_FALSE(driven.criticalNow);
+}
+
+TEST(RunUpgrade, AbandonStopsWhereItStands) {
+    Rig rig;
+    int finished = 0;
+    rig.link.events.finished = [&](int) { ++finished; };
+    rig.link.BeginUpgrade(writeImage("ZOX_VE.bin", pattern(5000)));
+    while (rig.board.blocks.size() < 2) {
+        rig.port.waitReadable(100);
+        rig.link.pump().turn();
+    }
+    rig.link.Abandon();
+    EXPECT_FALSE(rig.link.Running());
+    EXPECT_FALSE(rig.port.isOpen());
+    const size_t written = rig.port.written.size();
+    rig.clock.advance(30000);
+    rig.link.pump().turn();
+    EXPECT_EQ(rig.port.written.size(), written);
+    EXPECT_EQ(finished, 0);
+}
+
 TEST(RunUpgrade, OddRepliesAndFailures) {
     {
         standin::BoardOptions o;

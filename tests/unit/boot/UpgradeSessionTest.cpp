@@ -110,16 +110,48 @@ TEST(UpgradeSession, SuccessBoxOnlyForARunThatReachedTheEnd) {
     EXPECT_EQ(rig.session.link().Log.back(), "Timeout while waiting for device.");
 }
 
+TEST(UpgradeSession, BeginStartReturnsAtOnceAndEndsInTurns) {
+    Rig rig;
+    std::vector<bool> ends;
+    rig.session.onFinished = [&](bool success) {
+        EXPECT_FALSE(rig.session.Busy());
+        ends.push_back(success);
+    };
+    rig.session.ChooseFile(rig.image("ZOX_V1.bin", 3000));
+    ASSERT_TRUE(rig.session.BeginStart());
+    EXPECT_TRUE(rig.session.Busy());
+    EXPECT_FALSE(rig.session.BeginStart()); // a second Start does nothing
+    while (rig.session.Busy()) {
+        rig.port.waitReadable(static_cast<int>(std::max<int64_t>(rig.session.link().nextTimerMs() - rig.clock.nowMs(), 0)));
+        rig.session.link().pump().turn();
+    }
+    EXPECT_EQ(ends, (std::vector<bool>{true}));
+    EXPECT_EQ(rig.ui.calls.back().text, "Succesful Upgrade !");
+
+    // Abandoned in the critical phase: the port closes, closing is free, no success box.
+    ASSERT_TRUE(rig.session.BeginStart());
+    while (rig.session.CancelEnabled()) {
+        rig.port.waitReadable(100);
+        rig.session.link().pump().turn();
+    }
+    size_t calls = rig.ui.calls.size();
+    rig.session.Abandon();
+    EXPECT_FALSE(rig.session.Busy());
+    EXPECT_TRUE(rig.session.CancelEnabled());
+    EXPECT_FALSE(rig.port.isOpen());
+    EXPECT_EQ(rig.ui.calls.size(), calls);
+    EXPECT_EQ(ends.size(), 1u);
+}
+
 TEST(UpgradeSession, PortAndSettings) {
     Rig rig;
     EXPECT_FALSE(rig.session.SetPort("/dev/ttyGONE", {"/dev/ttyS0", "/dev/ttyUSB0"}));
-    EXPECT_EQ(rig.ui.calls.back().text,
-              "Fout tijdens instellen seriële poort.\nPoort bestaat niet of is al in gebruik.");
+    EXPECT_EQ(rig.ui.calls.back().text, "Error setting up the serial port.\nThe port does not exist or is already in use.");
     EXPECT_EQ(rig.session.PortName, "/dev/ttyS0");
     EXPECT_TRUE(rig.session.SetPort("/dev/ttyUSB0", {"/dev/ttyS0", "/dev/ttyUSB0"}));
     EXPECT_EQ(rig.port.name(), "/dev/ttyUSB0");
 
-    std::string ini = (rig.dir / "zox_upgrade.INI").string();
+    std::string ini = (rig.dir / "ZOX_Upgrade.INI").string();
     fs::remove(ini);
     IniFile settings(ini);
     rig.session.LoadSettings(settings);
@@ -130,7 +162,7 @@ TEST(UpgradeSession, PortAndSettings) {
     other.LoadSettings(settings);
     EXPECT_EQ(other.PortName, "/dev/ttyUSB0");
 
-    EXPECT_EQ(UpgradeSession::SettingsPath(rig.dir.string() + "/zox_upgrade"), rig.dir.string() + "/zox_upgrade.INI");
+    EXPECT_EQ(UpgradeSession::SettingsPath(rig.dir.string() + "/zox_upgrade"), rig.dir.string() + "/ZOX_Upgrade.INI");
     EXPECT_EQ(UpgradeSession::SettingsPath("/x/zox_upgrade", "/y/mine.ini"), "/y/mine.ini");
 }
 
@@ -140,6 +172,8 @@ TEST(UpgradeSession, ShortenedFileText) {
     // 120 pixels: 20 - 13 - 3 = 4 characters of the folder.
     EXPECT_EQ(UpgradeSession::ShortenedFileText("/Firmware/ZOX_V2_10.bin", 120), "/Fir .../ZOX_V2_10.bin");
     EXPECT_EQ(UpgradeSession::ShortenedFileText("/Firmware/ZOX_V2_10.bin", 60), " .../ZOX_V2_10.bin");
+    // Characters, not bytes: 21 - 10 - 3 = 8 characters of "/Äpfel/Öl/".
+    EXPECT_EQ(UpgradeSession::ShortenedFileText("/Äpfel/Öl/ZOX_V1.bin", 126), "/Äpfel/Ö .../ZOX_V1.bin");
 }
 
 } // namespace

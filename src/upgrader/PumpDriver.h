@@ -1,0 +1,43 @@
+#pragma once
+// Drives a SerialPump from the Qt event loop, so that nothing waits in the GUI thread: a socket
+// notifier on the port's descriptor turns the pump when data arrives, a single-shot timer turns it
+// when the engine's next timer is due. It stops by itself once the engine is no longer active.
+//
+// A turn may open a modal box (an engine event); the notifier is off during a turn, so the box's
+// own event loop never turns the pump again underneath it.
+#include <QObject>
+#include <QTimer>
+#include <functional>
+#include <memory>
+
+#include "support/SerialPump.h"
+
+class QSocketNotifier;
+
+namespace fm::upgrader {
+
+class PumpDriver : public QObject {
+public:
+    // active(): whether the engine still needs turns.
+    PumpDriver(SerialPump& pump, std::function<bool()> active, QObject* parent = nullptr);
+    ~PumpDriver() override;
+
+    // Watches fd (negative: timers only) and turns the pump once at once.
+    void start(int fd);
+    // Before the descriptor is closed outside a turn.
+    void stop();
+    bool running() const { return running_; }
+
+private:
+    void turn();
+    void rearm();
+
+    SerialPump& pump_;
+    std::function<bool()> active_;
+    std::unique_ptr<QSocketNotifier> notifier_;
+    QTimer timer_;
+    bool running_ = false;
+    bool turning_ = false;
+};
+
+} // namespace fm::upgrader
