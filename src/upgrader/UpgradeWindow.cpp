@@ -32,6 +32,7 @@ UpgradeWindow::UpgradeWindow(const std::string& settingsPath, bool unattended, Q
       driver_(session_.link().pump(), [this] { return session_.link().Running(); }, this) {
     boxes_.setParent(this);
     boxes_.setUnattended(unattended);
+    unattended_ = unattended;
     Build();
 
     TBootLink& link = session_.link();
@@ -175,7 +176,8 @@ void UpgradeWindow::closeEvent(QCloseEvent* event) {
     driver_.stop();
     session_.Abandon();
     if (!cbPort->currentText().isEmpty()) session_.PortName = ToPath(cbPort->currentText());
-    if (!session_.StoreSettings(settings_))
+    // A picture of the window (unattended) leaves the settings alone.
+    if (!unattended_ && !session_.StoreSettings(settings_))
         std::fprintf(stderr, "zox_upgrade: the port setting was not stored: %s\n", settings_.lastError().c_str());
     event->accept();
 }

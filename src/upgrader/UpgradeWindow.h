@@ -29,8 +29,8 @@ namespace fm::upgrader {
 
 class UpgradeWindow : public QWidget {
 public:
-    // settingsPath: the settings file (UpgradeSession::SettingsPath). Unattended: messages go to
-    // stderr instead of boxes (screenshots).
+    // settingsPath: the settings file (UpgradeSession::SettingsPath). Unattended (screenshots):
+    // messages go to stderr instead of boxes, and closing stores nothing.
     explicit UpgradeWindow(const std::string& settingsPath, bool unattended = false, QWidget* parent = nullptr);
     ~UpgradeWindow() override;
 
@@ -68,6 +68,7 @@ private:
     PumpDriver driver_;
     std::vector<std::string> ports_;
     bool fillingPorts_ = false;
+    bool unattended_ = false;
 };
 
 } // namespace fm::upgrader
