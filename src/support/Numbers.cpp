@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <charconv>
+#include <cmath>
 #include <string>
 
 namespace fm {
@@ -15,6 +16,26 @@ std::string_view trimBlanks(std::string_view s) {
     return s;
 }
 } // namespace
+
+double DecimalValue(float value, int powerOfTen) {
+    if (!std::isfinite(value)) return value;
+    char buffer[48];
+    auto written = std::to_chars(buffer, buffer + sizeof buffer, value);
+    if (written.ec != std::errc()) return value;
+    std::string text(buffer, written.ptr);
+    // The scaling goes into the exponent of the text, so it is exact decimal arithmetic.
+    int exponent = powerOfTen;
+    if (auto e = text.find('e'); e != std::string::npos) {
+        int own = 0;
+        std::from_chars(text.data() + e + 1 + (text[e + 1] == '+' ? 1 : 0), text.data() + text.size(), own);
+        exponent += own;
+        text.resize(e);
+    }
+    if (exponent != 0) text += "e" + std::to_string(exponent);
+    double result = value;
+    std::from_chars(text.data(), text.data() + text.size(), result, std::chars_format::general);
+    return result;
+}
 
 std::optional<double> parseDouble(std::string_view text) {
     std::string_view s = trimBlanks(text);

@@ -32,6 +32,12 @@ Int roundSat(double v) {
 inline int32_t roundInt(double v) { return roundSat<int32_t>(v); }
 inline int32_t truncInt(double v) { return truncSat<int32_t>(v); }
 
+// The decimal a float stands for: its shortest text that reads back as the same float, read as a
+// double and scaled by 10^powerOfTen on the text (0.3f -> 0.3, not the 0.30000001 a plain widening
+// gives; 0.07f with 2 -> 7). Stored decimals are compared with decimal limits on this value, so a
+// value that sits exactly on a limit is treated as on it. NaN and infinities stay what they are.
+double DecimalValue(float value, int powerOfTen = 0);
+
 // Locale-independent parsing of a whole text ('.' decimal separator, optional sign, optional
 // exponent, surrounding blanks allowed). Failure is an empty optional, never an exception.
 std::optional<double> parseDouble(std::string_view text);

@@ -30,10 +30,14 @@ AxisRange CrossSectionBottomAxis(float e1, float e2, float lengthFactor) {
 
 ShareOfDischarge ShareColour(float q, const DischargeResult& result, int warningPercent, int maxPercent) {
     ShareOfDischarge s;
-    s.percent = result.discharge != 0 ? q / result.discharge * 100.0f : 0.0f;
-    if (s.percent <= static_cast<float>(warningPercent))
+    const float ratio = result.discharge != 0 ? q / result.discharge : 0.0f;
+    s.percent = ratio * 100.0f;
+    // The limits are whole percents: a share of exactly 5 % is at the 5 % limit, whatever the
+    // binary product would say.
+    const double share = DecimalValue(ratio, 2);
+    if (share <= warningPercent)
         s.colour = chart_colour::Green;
-    else if (s.percent <= static_cast<float>(maxPercent))
+    else if (share <= maxPercent)
         s.colour = chart_colour::Yellow;
     else
         s.colour = chart_colour::Red;

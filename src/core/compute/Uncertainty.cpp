@@ -2,11 +2,13 @@
 
 #include <cmath>
 
+#include "support/Numbers.h"
+
 namespace fm {
 
 namespace iso748 {
 
-double DepthPercent(double depth, double depthLimit) { return depth <= depthLimit ? 1.5 : 0.5; }
+double DepthPercent(float depth, double depthLimit) { return DecimalValue(depth) <= depthLimit ? 1.5 : 0.5; }
 
 double PointsPercent(int points) {
     switch (points) {
@@ -24,7 +26,7 @@ double DepthLimitFor(int unitByte) { return unitByte == 2 ? 1.0 : 0.3; }
 
 } // namespace iso748
 
-void Iso748Sums::addVertical(double q, int points, double depth, double meanVelocity, double sigma) {
+void Iso748Sums::addVertical(double q, int points, float depth, double meanVelocity, double sigma) {
     sumQ_ += q;
     if (points < 1) return;
     const double ue = meanVelocity != 0 ? 100.0 * sigma / meanVelocity : 0.0;

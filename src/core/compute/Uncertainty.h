@@ -9,8 +9,9 @@ namespace fm {
 namespace iso748 {
 inline constexpr double WidthPercent = 0.5;
 inline constexpr double AccuracyPercent = 1.0;
-// 1.5 for shallow verticals (at most `depthLimit` deep), else 0.5.
-double DepthPercent(double depth, double depthLimit);
+// 1.5 for shallow verticals (at most `depthLimit` deep), else 0.5. The stored depth is compared on
+// the decimal it stands for: a vertical of exactly 0.300 m is at the limit.
+double DepthPercent(float depth, double depthLimit);
 // n = 1: 7.5, 2: 3.5, 3: 3.0, 4: 2.7, otherwise 2.5.
 double PointsPercent(int points);
 // 32 * m^-0.88.
@@ -26,7 +27,7 @@ public:
     // One vertical visited by the discharge computation: q is the mid-section product
     // width x depth x mean velocity whatever the section method; sigma is the velocity standard
     // deviation. Verticals without points only add to the total discharge.
-    void addVertical(double q, int points, double depth, double meanVelocity, double sigma);
+    void addVertical(double q, int points, float depth, double meanVelocity, double sigma);
     // A valid vertical of non-zero depth (m of the verticals component).
     void countVertical() { ++verticals_; }
     int verticals() const { return verticals_; }

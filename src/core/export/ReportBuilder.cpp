@@ -141,7 +141,8 @@ void BuildQualityCheckTables(ReportDocument& doc, const ReportSource& s) {
     const double correlationRatio = corr2 == 0 ? 0 : static_cast<double>(fieldInt(s, 11)) / corr2;
     const int amp2 = fieldInt(s, 8);
     const double amplitudeRatio = amp2 == 0 ? 0 : static_cast<double>(fieldInt(s, 7)) / amp2;
-    const double vf = s.velocityFactor;
+    // The limits of "Mean V" scale with the decimal factor, not its widened float.
+    const double vf = DecimalValue(s.velocityFactor);
 
     auto row = [&](const char* key, const char* def, const std::string& value, double lo, double hi) {
         AddCheckRow(doc, s, tr(s, key, def), value, lo, hi);

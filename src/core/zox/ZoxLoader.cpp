@@ -164,10 +164,17 @@ struct TableContext {
     bool torvelOrigin; // current-meter data: no SNR or correlation was measured
 };
 
+// Deepest single-point vertical without a warning: 0.4572 m (1.5 ft) in the units of the data. The
+// factor is a float (3.28084 as a decimal); four decimals of the product keep 1.5 ft at 1.5 ft.
+double singlePointDepthLimit(const UnitScheme& u) {
+    return std::round(0.4572 * DecimalValue(u.MetreToDataFactor) * 1e4) / 1e4;
+}
+
 // The verticals-table line of one vertical and its warnings.
 void tableLine(const CDischarge::_Vertical& v, const PointVertical& slot, const TableContext& t, ZoxLoadData& out) {
     const UnitScheme& u = t.units;
-    const double percent = t.totalQ != 0 ? std::fabs(v.q / t.totalQ) * 100.0 : 0.0;
+    const float share = t.totalQ != 0 ? std::fabs(v.q / t.totalQ) : 0.0f;
+    const double percent = share * 100.0;
     std::vector<std::string> f = {
         FormatDateTime("hh:nn:ss", v.time),
         strf("%d", v.number),
@@ -204,8 +211,10 @@ void tableLine(const CDischarge::_Vertical& v, const PointVertical& slot, const 
         if (!t.torvelOrigin && std::fabs(v.meanSnr) < 10) warn(11, "SNRSmallerThan10", "SNR is < 10 dB.");
         if (!t.torvelOrigin && std::fabs(v.meanCorrelation) < 40)
             warn(12, "CorrelationSmallerThan10", "Correlation is < 40.");
-        if (percent > 5) warn(8, "DischargeGreaterThan5Percent", "Discharge is > 5% of total.");
-        if (v.goodCells == 1 && v.depth > 0.4572f * u.MetreToDataFactor)
+        // Stored values are compared on the decimals they stand for: a share of exactly 5 % or a
+        // vertical exactly at the single-point limit is not beyond it.
+        if (DecimalValue(share, 2) > 5) warn(8, "DischargeGreaterThan5Percent", "Discharge is > 5% of total.");
+        if (v.goodCells == 1 && DecimalValue(v.depth) > singlePointDepthLimit(u))
             warn(4, "TooDeepForSinglePoint", "Too deep for a single point measurement.");
     }
     std::string line;

@@ -96,6 +96,11 @@ TEST(CrossSectionShare, ColourByLimits) {
     r.discharge = 20;
     EXPECT_EQ(ShareColour(1, r, 5, 10).colour, chart_colour::Green);
     EXPECT_EQ(ShareColour(2, r, 5, 10).colour, chart_colour::Yellow);
+    // Shares exactly on a limit whose binary product lies a hair above it.
+    r.discharge = 10;
+    EXPECT_EQ(ShareColour(1.5f, r, 15, 27).colour, chart_colour::Green);   // 15.000001 as floats
+    EXPECT_EQ(ShareColour(2.7f, r, 15, 27).colour, chart_colour::Yellow);  // 27.000002 as floats
+    EXPECT_EQ(ShareColour(2.7001f, r, 15, 27).colour, chart_colour::Red);
     // No discharge at all: share 0, green.
     r.discharge = 0;
     const ShareOfDischarge zero = ShareColour(3, r, 5, 10);

@@ -189,19 +189,22 @@ TEST(Uncertainty, Iso748Components) {
 }
 
 TEST(Uncertainty, DepthLimitFollowsUnits) {
-    for (int units : {1, 2}) {
+    // Depths are stored in whole thousandths: a vertical exactly at the limit is at most the limit.
+    struct Case {
+        int units;
+        double depth;
+        double percent;
+    } cases[] = {
+        {1, 0.25, 1.5}, {1, 0.299, 1.5}, {1, 0.300, 1.5}, {1, 0.301, 0.5}, {1, 0.8, 0.5},
+        {2, 0.8, 1.5},  {2, 1.000, 1.5}, {2, 1.001, 0.5},
+    };
+    for (const auto& c : cases) {
         ZoxTestFile f;
-        f.units(units).method(0).edges(0, 0, 0.7, 4, 0, 0.7);
-        f.vertical(1, 2.0, 0.25, 0, {{0.15, 0.5}});
+        f.units(c.units).method(0).edges(0, 0, 0.7, 4, 0, 0.7);
+        f.vertical(1, 2.0, c.depth, 0, {{0.6 * c.depth, 0.5}});
         PointMeasurement m = decoded(f);
         ComputeZoxDischarge(1, m, {});
-        EXPECT_NEAR(m.uncertainty.depth, 1.5, 1e-5) << units;
-        f = ZoxTestFile();
-        f.units(units).method(0).edges(0, 0, 0.7, 4, 0, 0.7);
-        f.vertical(1, 2.0, 0.8, 0, {{0.5, 0.5}});
-        m = decoded(f);
-        ComputeZoxDischarge(1, m, {});
-        EXPECT_NEAR(m.uncertainty.depth, units == 2 ? 1.5 : 0.5, 1e-5) << units;
+        EXPECT_NEAR(m.uncertainty.depth, c.percent, 1e-5) << c.units << " " << c.depth;
     }
     // No valid vertical of non-zero depth.
     ZoxTestFile f;

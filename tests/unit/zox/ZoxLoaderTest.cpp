@@ -152,6 +152,44 @@ TEST_F(ZoxLoaderTest, VerticalsTableAndWarnings) {
     EXPECT_EQ(data.timeSeries.at(0).substr(14), "         1       1.00     -0.200      0.500       0.02    120    118     80     80");
 }
 
+TEST_F(ZoxLoaderTest, WarningsAtTheirLimits) {
+    // A value exactly on a limit is not beyond it: a share of exactly 5 % of Q (20 equal verticals
+    // between edges of depth 0), a single-point vertical exactly 0.4572 m or 1.5 ft deep.
+    const std::string shareWarning = "Discharge is > 5% of total.";
+    const std::string depthWarning = "Too deep for a single point measurement.";
+    auto warned = [&](const std::string& text) {
+        for (const auto& w : data.warnings)
+            if (w.find(text) != std::string::npos) return true;
+        return false;
+    };
+    struct ShareCase {
+        double firstVelocity;
+        bool warning;
+    } shares[] = {{0.5, false}, {0.52, true}};
+    for (const auto& c : shares) {
+        ZoxTestFile f;
+        f.edges(0, 0, 0.7, 21, 0, 0.7).method(1);
+        for (int i = 1; i <= 20; ++i) {
+            const double v = i == 1 ? c.firstVelocity : 0.5;
+            f.vertical(i, i, 1.0, 1, {{0.2, v}, {0.8, v}});
+        }
+        ASSERT_EQ(load(put("S.ZOX", f.bytes())), 20);
+        EXPECT_EQ(warned(shareWarning), c.warning) << c.firstVelocity;
+    }
+    struct DepthCase {
+        int units;
+        double depth;
+        bool warning;
+    } depths[] = {{1, 0.457, false}, {1, 0.458, true}, {2, 1.5, false}, {2, 1.501, true}};
+    for (const auto& c : depths) {
+        ZoxTestFile f;
+        f.units(c.units).edges(0, 0, 0.7, 4, 0, 0.7).method(0);
+        f.vertical(1, 2.0, c.depth, 0, {{0.6 * c.depth, 0.5}});
+        ASSERT_EQ(load(put("D.ZOX", f.bytes())), 1);
+        EXPECT_EQ(warned(depthWarning), c.warning) << c.units << " " << c.depth;
+    }
+}
+
 TEST_F(ZoxLoaderTest, IceColumnsAndIssues) {
     zox::VerticalInfoFields info;
     info.vertical = 2;
