@@ -148,7 +148,8 @@ int ComputeZoxDischarge(int verticals, PointMeasurement& m, const ZoxDischargeOp
                 cur.edgeDischarge = edge;
                 q += edge;
                 lastEdgeWidth = std::fabs((e2 - x) * 0.5f);
-                area += lastEdgeWidth * d2;
+                // Mean section: the area is the whole trapezoid [x, E2] whose discharge was added.
+                area += midSection ? lastEdgeWidth * d2 : lastEdgeWidth * (depth + d2);
                 perimeter += distance(x, e2, depth, d2);
             }
         }
@@ -164,10 +165,14 @@ int ComputeZoxDischarge(int verticals, PointMeasurement& m, const ZoxDischargeOp
         } else {
             left = e1;
             prevDepth = d1;
-            const float edge = (x - e1) * d1 * 0.5f * f1 * v;
-            cur.edgeDischarge = edge;
-            q += edge;
-            area += std::fabs((x - e1) * 0.5f) * d1;
+            // Mid-section: the edge triangle beyond the vertical's own segment. Mean section: the
+            // first segment [E1, x] is itself the edge (below), so it is not counted twice.
+            if (midSection) {
+                const float edge = (x - e1) * d1 * 0.5f * f1 * v;
+                cur.edgeDischarge = edge;
+                q += edge;
+                area += std::fabs((x - e1) * 0.5f) * d1;
+            }
             trace += strf("EdgeWidth %.3f FirstEdgeDepth %.3f Area %.3f\r\n", std::fabs((x - e1) * 0.5f), d1, area);
         }
         perimeter += distance(left, x, prevDepth, depth);
@@ -194,6 +199,8 @@ int ComputeZoxDischarge(int verticals, PointMeasurement& m, const ZoxDischargeOp
             cur.stdQ = w * d * s;
             if (depth != 0) sums.countVertical();
         }
+        // Under the mean section the first vertical's edge discharge is that of its segment [E1, x].
+        if (first && !midSection) cur.edgeDischarge = segmentQ;
         variance += static_cast<double>(cur.stdQ) * cur.stdQ;
         q += segmentQ;
         cur.segmentWidth = w;

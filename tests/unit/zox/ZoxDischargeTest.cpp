@@ -118,6 +118,40 @@ TEST(ZoxDischarge, MeanSectionFirstVertical) {
     EXPECT_NEAR(b.edgeDischarge, 3.0 * (1.2 + 0.4) * 0.5 * 0.7 * 0.7, 1e-6);
 }
 
+TEST(ZoxDischarge, SectionTotalsCountEveryPartOnce) {
+    // Verticals at 2, 4, 6 (depths 1, 2, 1; velocities 0.5, 1.0, 0.5) between edges at 0 and 8
+    // with factors 0.7 and 0.8. Mean section by hand, trapezoid by trapezoid:
+    //   [0,2]: 2 x (d1 + 1)/2 at 0.7 x 0.5   [2,4], [4,6]: area 3, velocity 0.75, Q 2.25 each
+    //   [6,8]: 2 x (1 + d2)/2 at 0.8 x 0.5
+    // The edge discharges shown are those of the two edge segments.
+    struct Case {
+        const char* name;
+        int section;
+        double d1, d2;
+        double area, q, firstEdge, lastEdge, firstQ;
+    } cases[] = {
+        {"mean, zero-depth edges", 1, 0, 0, 1 + 3 + 3 + 1, 0.35 + 2.25 + 2.25 + 0.4, 0.35, 0.4, 0.35},
+        {"mean, edge depths", 1, 0.4, 0.2, 1.4 + 3 + 3 + 1.2, 0.49 + 4.5 + 0.48, 0.49, 0.48, 0.49},
+        // Mid-section as before: segments of 2 m at each vertical's depth, edge triangles beyond.
+        {"mid, edge depths", 0, 0.4, 0.2, 2 + 4 + 2 + 0.4 + 0.2, 1 + 4 + 1 + 0.14 + 0.08, 0.14, 0.08, 1.0},
+    };
+    for (const auto& c : cases) {
+        ZoxTestFile f;
+        f.edges(0, c.d1, 0.7, 8, c.d2, 0.8).method(0).sectionMethod(c.section);
+        f.vertical(1, 2.0, 1.0, 0, {{0.6, 0.5}}).vertical(2, 4.0, 2.0, 0, {{1.2, 1.0}}).vertical(3, 6.0, 1.0, 0, {{0.6, 0.5}});
+        PointMeasurement m = decoded(f);
+        ComputeZoxDischarge(m.result.verticals, m, {});
+        EXPECT_NEAR(m.result.area, c.area, 1e-5) << c.name;
+        EXPECT_NEAR(m.result.discharge, c.q, 1e-5) << c.name;
+        EXPECT_NEAR(m.result.meanDepth, c.area / 8, 1e-6) << c.name;
+        EXPECT_NEAR(m.result.meanVelocity, c.q / c.area, 1e-6) << c.name;
+        EXPECT_NEAR(slotOf(m, 1).edgeDischarge, c.firstEdge, 1e-6) << c.name;
+        EXPECT_NEAR(slotOf(m, 1).q, c.firstQ, 1e-6) << c.name;
+        EXPECT_FLOAT_EQ(slotOf(m, 2).edgeDischarge, -999.0f) << c.name;
+        EXPECT_NEAR(slotOf(m, 3).edgeDischarge, c.lastEdge, 1e-6) << c.name;
+    }
+}
+
 TEST(ZoxDischarge, AllExcludedSlotsAreComputedAsValid) {
     ZoxTestFile f;
     f.method(0);
