@@ -9,6 +9,9 @@ namespace fm {
 namespace {
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool isWordCharacter(char c) {
+    return isDigit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || static_cast<unsigned char>(c) >= 0x80;
+}
 } // namespace
 
 double TorvelNumber(std::string_view text) {
@@ -16,12 +19,17 @@ double TorvelNumber(std::string_view text) {
     while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
     if (text == "-" || text == "0") return 0.0;
 
-    // Find where the number starts: a digit, or a sign right before a digit or ".digit". A '.'
-    // never starts it: "Nr. 5" is 5, not 0.5.
+    // Find where the number starts: a digit, a sign right before a digit or ".digit", or a '.'
+    // right before a digit that does not end a word (".8" is 0.8, while "Nr. 5" and "Nr.5" are 5).
     size_t start = text.size();
     for (size_t i = 0; i < text.size(); ++i) {
         char c = text[i];
         if (isDigit(c)) {
+            start = i;
+            break;
+        }
+        if ((c == '.' || c == ',') && i + 1 < text.size() && isDigit(text[i + 1]) &&
+            (i == 0 || !isWordCharacter(text[i - 1]))) {
             start = i;
             break;
         }
@@ -38,6 +46,7 @@ double TorvelNumber(std::string_view text) {
     std::string number;
     size_t i = start;
     if (text[i] == '-' || text[i] == '+') number += text[i++];
+    if (text[i] == '.' || text[i] == ',') number += '0'; // ".5" and "-.5"
     for (; i < text.size(); ++i) {
         char c = text[i];
         if (isDigit(c))

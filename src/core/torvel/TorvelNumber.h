@@ -7,7 +7,8 @@
 namespace fm {
 
 // The leading number of the text. "-" and "0" give 0; ',' counts as the decimal point; text before
-// the first digit or sign is skipped (a '.' there too, so "Nr. 5" is 5); the number ends at the
+// the first digit, sign or decimal point is skipped (".8" is 0.8, "-.5" is -0.5, but the '.' that
+// ends a word is no decimal point, so "Nr. 5" is 5); the number ends at the
 // first character that cannot continue it, so the digits of a unit after it ("m^3/s", "m^2") are not
 // part of it. Exponents are not read. A text that holds no readable number gives 0.
 double TorvelNumber(std::string_view text);

@@ -263,6 +263,7 @@ int TorvelReader::ConvertTorvelRows(const std::vector<std::string>& rows) {
     uint32_t lastVerticalStamp = DateTimeToInstrumentSeconds(headerDateTime_);
     int highestSlot = 0;
     int verticals = 0;
+    float surfaceCoefficient = 0; // none given yet
 
     for (size_t i = 0; i < rows.size(); ++i) {
         rows_.push_back(rows[i]);
@@ -346,9 +347,11 @@ int TorvelReader::ConvertTorvelRows(const std::vector<std::string>& rows) {
             v.gaugeLevel = static_cast<float>(gauge);
             v.iceThickness = static_cast<float>(Cell(p, c.ice) * lf);
             v.surfaceCoefficient = static_cast<float>(Cell(p, c.surfaceCoefficient));
-            // "-" (no coefficient) on a later row must not wipe out the one an ISO row needs.
-            if (v.surfaceCoefficient > 0) cd.measurement.surfaceCoefficient = v.surfaceCoefficient;
-            if (code == 10 && cd.measurement.surfaceCoefficient <= 0.7f) cd.measurement.surfaceCoefficient = 0.85f;
+            // "-" (no coefficient) on a later row must not wipe out the one an ISO row needs; an ISO
+            // row without a usable one takes the meter's 0.85, never the model's default.
+            if (v.surfaceCoefficient > 0) surfaceCoefficient = v.surfaceCoefficient;
+            if (code == 10 && surfaceCoefficient <= 0.7f) surfaceCoefficient = 0.85f;
+            if (surfaceCoefficient > 0) cd.measurement.surfaceCoefficient = surfaceCoefficient;
         }
         cd.measurement.measurementMethod = static_cast<int16_t>(method);
 

@@ -22,6 +22,9 @@ TEST(TorvelNumber, ReadsTheLeadingNumberOfAText) {
         {"+2", 2},             {"-,5", -0.5},     {"abc", 0},         {"", 0},
         {"03.04.2021", 0},     {"40 s", 40},      {"1234 cm", 1234},  {"12.", 12},
         {"5 - 6", 5},          {"m3 12", 3},      {"1e5", 1},         {"Station 12b", 12},
+        // A leading decimal point belongs to the number, one that ends a word does not.
+        {".8", 0.8},           {".456 m", 0.456}, {"-.5", -0.5},      {",75", 0.75},
+        {"Nr.5", 5},           {"v .25 m/s", 0.25},
     };
     for (const auto& c : cases) EXPECT_DOUBLE_EQ(TorvelNumber(c.text), c.value) << c.text;
 }

@@ -1,7 +1,9 @@
 // Loading Torvel files into the records, the failures and the write-back.
 #include "TorvelTestSupport.h"
 
+#include "core/compute/ZoxDischarge.h"
 #include "core/model/MeasurementMethod.h"
+#include "core/zox/ZoxFile.h"
 #include "support/DateTime.h"
 #include "support/Format.h"
 
@@ -244,7 +246,11 @@ TEST(TorvelReader, IsoSurfaceCoefficientRule) {
         const char* isoCoefficient;
         const char* laterCoefficient;
         float expected;
-    } cases[] = {{"0.60", "-", 0.85f}, {"0.90", "-", 0.90f}, {"-", "-", 0.87f}, {"0.70", "0.95", 0.95f}};
+    } cases[] = {
+        {"0.60", "-", 0.85f}, {"0.90", "-", 0.90f}, {"0.70", "0.95", 0.95f},
+        // No coefficient at all: the meter's 0.85, not the model's default 0.87.
+        {"-", "-", 0.85f},    {"-", "0.95", 0.95f},
+    };
     for (const auto& c : cases) {
         TorvelFixture f;
         torvelgen::Options o;
@@ -261,6 +267,14 @@ TEST(TorvelReader, IsoSurfaceCoefficientRule) {
         lines[row + 1] = fm::test::JoinCells(later);
         ASSERT_TRUE(f.loadText(fm::test::JoinLines(lines)));
         EXPECT_FLOAT_EQ(f.cd.measurement.surfaceCoefficient, c.expected) << c.isoCoefficient << " " << c.laterCoefficient;
+        // The converted measurement computes its ISO vertical (station 2) as coefficient x surface velocity.
+        PointMeasurement z;
+        ZoxSideData side;
+        ASSERT_GT(DecodeZox(EncodeZox(f.pm, f.cd, 0, true), z, side), 0);
+        ComputeZoxDischarge(z.result.verticals, z, {});
+        const PointVertical& isoSlot = z.verticals[1];
+        ASSERT_EQ(isoSlot.pointCount, 1);
+        EXPECT_NEAR(isoSlot.meanVelocity, c.expected * isoSlot.points[0].vx / 1000.0, 1e-5) << c.isoCoefficient;
     }
 }
 
