@@ -69,6 +69,8 @@ std::string BuildZoxDataText(const CDischarge& d, const DischargeResult& result,
                     result.dischargeStd * s.dischargeFactor);
     }
     if (options.details) {
+        // Every block starts on a line of its own (the header ends without a line break).
+        if (!out.empty() && out.back() != '\n') out += "\r\n";
         out += strf("%6s %6s %10s %10s %10s %10s %10s %6s %6s %6s %6s\r\n", k("Date").c_str(), k("Time").c_str(),
                     k("Vertical").c_str(), k("Position").c_str(), k("Depth").c_str(), k("Velocity").c_str(),
                     k("StdDev").c_str(), k("Amp1").c_str(), k("Amp2").c_str(), k("Corr1").c_str(), k("Corr2").c_str());

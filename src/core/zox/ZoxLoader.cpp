@@ -237,7 +237,7 @@ void tableHeader(const UnitScheme& u, const TranslateFn& tr, bool ice, ZoxLoadDa
                              "\t%-5.5s\t%-5.5s",
                              k("Time").c_str(), k("Nr").c_str(), k("Pnts").c_str(), k("Pos.").c_str(),
                              k("Depth").c_str(), k("MeanV").c_str(), k("Area").c_str(), k("Q").c_str(), k("Q").c_str(),
-                             k("Angle").c_str(), Tr(tr, "StdDQ", "StdD of Q").c_str(), k("Corr.").c_str(),
+                             k("Angle").c_str(), Tr(tr, "StdDQ", "StD of Q").c_str(), k("Corr.").c_str(),
                              k("Temperature").c_str());
     std::string unit = strf("        \t  \t    \t%s   \t%s        \t%s    \t%s    \t%s    \t      \t%s   \t%s  \t(dB)\t     \t%s",
                             u.LengthLabel.c_str(), u.LengthLabel.c_str(), u.VelocityLabel.c_str(), u.AreaLabel.c_str(),

@@ -132,7 +132,7 @@ TEST_F(ZoxLoaderTest, VerticalsTableAndWarnings) {
     ASSERT_EQ(load(put("T.ZOX", f.bytes())), 29);
     ASSERT_EQ(data.verticalsTable.size(), 2u + 29u);
     EXPECT_EQ(data.verticalsTable[0],
-              "Time    \tNr \tPnts\tPos. \tDepth \tMeanV \tArea  \tQ     \t%Q    \tAngle\tStdD o\tSNR \tCorr.\tTempe");
+              "Time    \tNr \tPnts\tPos. \tDepth \tMeanV \tArea  \tQ     \t%Q    \tAngle\tStD of\tSNR \tCorr.\tTempe");
     EXPECT_EQ(data.verticalsTable[1].substr(0, 20), "        \t  \t    \t(m)");
     // 10 degrees, SNR 25, correlation 80, about 3.4 % of Q, three points: no mark.
     const std::string& clean = data.verticalsTable[2];
@@ -286,7 +286,33 @@ TEST_F(ZoxLoaderTest, DataListing) {
     const std::string noSummary = BuildZoxDataText(d, m.result, data.timeSeries, o, {}, 1);
     EXPECT_EQ(noSummary.find("SUMMARY"), std::string::npos);
     EXPECT_EQ(noSummary.rfind("File:                    123\r\n", 0), 0u);
-    EXPECT_NE(noSummary.find("NOTES\r\n\r\nEND_NOTES  Date   Time"), std::string::npos);
+    // Every block on lines of its own: the details heading follows END_NOTES on the next line.
+    std::vector<std::string> lines;
+    for (size_t at = 0, end; (end = noSummary.find("\r\n", at)) != std::string::npos; at = end + 2)
+        lines.push_back(noSummary.substr(at, end - at));
+    const std::vector<std::string> expected = {
+        "File:                    123",
+        "Made_by:                 J. Tester",
+        "SensorID:                001234",
+        "Units:                   Metric",
+        "Measure_time:            0",
+        "Spacing:                 0.00",
+        "Upstream_water_level:    1.00",
+        "Downstream_water_level:  1.00",
+        "Section_method:          MID",
+        "Measure_method:          3 Points",
+        "NOTES",
+        "",
+        "END_NOTES",
+        "  Date   Time   Vertical   Position      Depth   Velocity     StdDev   Amp1   Amp2  Corr1  Corr2",
+        "250805 062320          1       1.00     -0.200      0.500       0.02    120    118     80     80",
+        "250805 062420          1       1.00     -0.600      0.450       0.02    120    118     80     80",
+        "250805 062520          1       1.00     -0.800      0.350       0.02    120    118     80     80",
+        "250805 063320          2       2.00     -0.200      0.500       0.02    120    118     80     80",
+        "250805 063420          2       2.00     -0.600      0.450       0.02    120    118     80     80",
+        "250805 063520          2       2.00     -0.800      0.350       0.02    120    118     80     80",
+    };
+    EXPECT_EQ(lines, expected);
     const std::string text = BuildZoxDataText(d, m.result, data.timeSeries, {}, {}, 1);
     EXPECT_NE(text.find("Section_method:          MID\r\n"), std::string::npos);
     EXPECT_NE(text.find("Measure_method:          3 Points\r\n"), std::string::npos);
