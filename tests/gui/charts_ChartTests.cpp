@@ -391,6 +391,7 @@ void ChartTests::legendButtonAndTabStrip() {
     c.btnLegend->click();
     QVERIFY(legend->isVisible());
     QCOMPARE(c.Series("SeriesPowerlaw")->name(), QStringLiteral("Powerlaw [6]"));
+    QCOMPARE(c.Series("SeriesPowerlaw")->pen().color(), QColor(Qt::blue));
     s->window->PageControl->setCurrentWidget(s->views().tsVelocity);
     Shoot(s->window->PageControl, "tarvo-vertical-velocity-legend");
     c.btnLegend->click();

@@ -243,7 +243,7 @@ ChartsController::ChartsController(Workspace& workspace, const ChartWidgets& wid
     auto* vx = AddScatter(w_.ChartProfileVx, "SeriesVelocityX", QStringLiteral("Vx"), QImage());
     vx->setMarkerSize(8);
     vx->setColor(Qt::blue);
-    AddLine(w_.ChartProfileVx, "SeriesPowerlaw", QStringLiteral("Powerlaw [6]"), QPen(QColor(220, 0, 0), 2));
+    AddLine(w_.ChartProfileVx, "SeriesPowerlaw", QStringLiteral("Powerlaw [6]"), QPen(ToQColor(PowerLawSeriesColour), 2));
     AddLine(w_.ChartProfileVx, "SeriesMeanV", QStringLiteral("Mean Vel."), QPen(QColor(0, 140, 0), 1.5, Qt::DashLine));
     auto* beam3 = AddScatter(w_.ChartProfileVx, "SeriesVelocityBeam3", QStringLiteral("V Beam3"), QImage());
     beam3->setMarkerShape(QScatterSeries::MarkerShapeRectangle);

@@ -19,6 +19,9 @@ class UserInterface;
 // Fixed bottom axis of the "Amplitudes" chart (echo counts).
 inline constexpr double AmplitudeAxisMaximum = 255;
 
+// The power-law curve is drawn in blue, here and in the power-law fitting window.
+inline constexpr ChartColour PowerLawSeriesColour = chart_colour::Blue;
+
 // The power-law curve of the "Velocity" chart with its mean-velocity line and the bottom areas.
 struct PowerLawProfile {
     ChartSeries powerLaw;     // SeriesPowerlaw
