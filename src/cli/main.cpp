@@ -23,6 +23,7 @@ using namespace fm::cli;
 
 void printUsage(FILE* out) {
     std::fputs("Usage: flowmere-cli [--settings INI] [--now \"YYYY-MM-DD hh:mm:ss\"] COMMAND [ARGS...]\n"
+               "       (the global options may also follow the command)\n"
                "\n"
                "Flowmere loads, recomputes, checks and exports river-discharge measurements\n"
                "(Tarvo .cfg, ZOX .ZOX/.QQC, Torvel .TSV), headless and in batch.\n"
@@ -47,6 +48,24 @@ void printUsage(FILE* out) {
                out);
 }
 
+// --settings and --now with their values, wherever they stand; false (with the message) when --now
+// is not a date-time.
+bool takeGlobalOption(const std::string& option, const std::string& value, Globals& globals) {
+    if (option == "--settings") {
+        globals.settingsPath = value;
+        return true;
+    }
+    globals.now = value;
+    // The one clock of the program (exports, reports) follows --now from here on.
+    if (!fm::SetFixedNow(value)) {
+        std::fprintf(stderr, "flowmere-cli: --now needs \"YYYY-MM-DD hh:mm:ss\", not '%s'\n", value.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool isGlobalOption(const std::string& a) { return a == "--settings" || a == "--now"; }
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -65,17 +84,9 @@ int main(int argc, char** argv) {
             std::printf("flowmere-cli %s\n", fm::coreVersion());
             return ExitOk;
         }
-        if (a == "--now" && i + 1 < argc) {
-            globals.now = argv[++i];
-            // The one clock of the program (exports, reports) follows --now from here on.
-            if (!fm::SetFixedNow(globals.now)) {
-                std::fprintf(stderr, "flowmere-cli: --now needs \"YYYY-MM-DD hh:mm:ss\", not '%s'\n", globals.now.c_str());
-                return ExitUsage;
-            }
-            continue;
-        }
-        if ((a == "--settings" || a == "--now") && i + 1 < argc) {
-            (a == "--settings" ? globals.settingsPath : globals.now) = argv[++i];
+        if (isGlobalOption(a) && i + 1 < argc) {
+            if (!takeGlobalOption(a, argv[i + 1], globals)) return ExitUsage;
+            ++i;
             continue;
         }
         break;
@@ -85,7 +96,22 @@ int main(int argc, char** argv) {
         return ExitUsage;
     }
     std::string name = argv[i];
-    std::vector<std::string> args(argv + i + 1, argv + argc);
+    // The global options may follow the command too ("export xml FILE --now ..."); after "--"
+    // everything is the command's own.
+    std::vector<std::string> args;
+    for (int k = i + 1; k < argc; ++k) {
+        const std::string a = argv[k];
+        if (a == "--") {
+            args.insert(args.end(), argv + k, argv + argc);
+            break;
+        }
+        if (isGlobalOption(a) && k + 1 < argc) {
+            if (!takeGlobalOption(a, argv[k + 1], globals)) return ExitUsage;
+            ++k;
+            continue;
+        }
+        args.push_back(a);
+    }
     for (const auto& c : registry())
         if (c.name == name) return c.run(args, globals);
     std::fprintf(stderr, "flowmere-cli: unknown command '%s' (see --help)\n", name.c_str());

@@ -1,9 +1,43 @@
 #!/usr/bin/env bash
-# flowmere-cli answers --help and --version and refuses unknown commands.
+# flowmere-cli answers --help and --version, refuses unknown commands, and takes the global options
+# --settings and --now before or after the command.
 set -u
 bin=$1
+src=$2
+cli="$bin/flowmere-cli"
 fail=0
-"$bin/flowmere-cli" --help | grep -q "Usage: flowmere-cli" || { echo "help missing"; fail=1; }
-"$bin/flowmere-cli" --version | grep -q "flowmere-cli " || { echo "version missing"; fail=1; }
-"$bin/flowmere-cli" no-such-command 2>/dev/null && { echo "unknown command accepted"; fail=1; }
+"$cli" --help | grep -q "Usage: flowmere-cli" || { echo "help missing"; fail=1; }
+"$cli" --version | grep -q "flowmere-cli " || { echo "version missing"; fail=1; }
+"$cli" no-such-command 2>/dev/null && { echo "unknown command accepted"; fail=1; }
+
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+unset FLOWMERE_NOW
+cp "$src/examples/zox/RIVER1.ZOX" "$tmp/"
+now="2026-01-02 03:04:05"
+# name | arguments (the INI and the output are named after the case)
+cases=(
+  "before|--settings @INI --now @NOW export xml @FILE -o @OUT"
+  "after|export xml @FILE -o @OUT --now @NOW --settings @INI"
+  "mixed|--now @NOW export xml --settings @INI @FILE -o @OUT"
+)
+for entry in "${cases[@]}"; do
+  IFS='|' read -r name line <<<"$entry"
+  args=()
+  for w in $line; do
+    case "$w" in
+      @INI) args+=("$tmp/$name.INI") ;;
+      @NOW) args+=("$now") ;;
+      @FILE) args+=("$tmp/RIVER1.ZOX") ;;
+      @OUT) args+=("$tmp/$name.XML") ;;
+      *) args+=("$w") ;;
+    esac
+  done
+  "$cli" "${args[@]}" >/dev/null 2>"$tmp/err" || { echo "$name: refused: $(cat "$tmp/err")"; fail=1; continue; }
+  [ -f "$tmp/$name.INI" ] || { echo "$name: --settings not used"; fail=1; }
+  grep -q "2026" "$tmp/$name.XML" || { echo "$name: --now not used"; fail=1; }
+  [ "$name" = before ] || cmp -s "$tmp/before.XML" "$tmp/$name.XML" || { echo "$name: differs from the options before the command"; fail=1; }
+done
+"$cli" export xml "$tmp/RIVER1.ZOX" -o "$tmp/bad.XML" --now "yesterday" 2>/dev/null
+[ $? = 2 ] || { echo "a bad --now after the command is not a usage error"; fail=1; }
 exit $fail
