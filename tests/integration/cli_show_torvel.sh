@@ -31,7 +31,8 @@ check(len(slots) == len(d["verticals"]) and len(slots) > 0, "slots and verticals
 check(all(len(s["points"]) >= 1 for s in slots), "points")
 f = d["summary"]["fields"]
 check(f["edStDDischarge"] == "", "no standard deviation after a Torvel import")
-check(d["summary"]["memo1"][3].rstrip().endswith("+/-"), "memo discharge line: %r" % d["summary"]["memo1"][3])
+check("+/-" not in d["summary"]["memo1"][3] and d["summary"]["memo1"][3].startswith("Discharge"),
+      "memo discharge line without +/-: %r" % d["summary"]["memo1"][3])
 check(len(d["time_series"]) == sum(len(s["points"]) for s in slots), "one time-series line per point")
 check(d["verticals_table"][0].startswith("Time"), "verticals table title")
 PY

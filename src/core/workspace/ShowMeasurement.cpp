@@ -186,8 +186,11 @@ void Workspace::ShowMeasurement(const DischargeResult& r, const UncertaintyResul
     s.memo1.push_back(memoLine(c("lbSiteName"), fv("edSiteName")));
     s.memo1.push_back(memoLine(c("lbOperator"), fv("edOperator")));
     s.memo1.push_back(memoLine(c("lbDateTime"), fv("edDateTime")));
-    s.memo1.push_back(strf("%-20s : %-10s +/- %-20s", c("lbTotalDischarge").c_str(),
-                           fv("edTotalDischarge").c_str(), fv("edStDDischarge").c_str()));
+    // "+/-" and its field are left out where the totals panel hides them (a Torvel import).
+    s.memo1.push_back(s.stdDischargeVisible
+                          ? strf("%-20s : %-10s +/- %-20s", c("lbTotalDischarge").c_str(),
+                                 fv("edTotalDischarge").c_str(), fv("edStDDischarge").c_str())
+                          : strf("%-20s : %-10s", c("lbTotalDischarge").c_str(), fv("edTotalDischarge").c_str()));
     s.memo1.push_back(memoPair(c("lbWidth"), fv("edWidth"), c("lbMeanVelocity"), fv("edMeanVelocity")));
     s.memo1.push_back(memoPair(c("lbTotalArea"), fv("edTotalArea"), c("lbMeanDepth"), fv("edMeanDepth")));
     s.memo1.push_back(memoPair(c("lbGaugeStart"), fv("edGaugeStart"), c("lbGaugeEnd"), fv("edGaugeEnd")));

@@ -68,7 +68,7 @@ const std::vector<ExampleSummary>& Examples() {
      {"Site:                : Brevik Creek                                      ",
       "Operator:            : A. Lindqvist                                      ",
       "Date/Time            : 03-04-2021 10:04:05 > 11:04:09                    ",
-      "Discharge(m\xB3/s)      : 3.2142     +/-                     ",
+      "Discharge(m\xB3/s)      : 3.2142    ",
       "Width(m)             : 12.00      Mean Velocity(m/s)   : 0.400     ",
       "Area(m\xB2)             : 8.029      Mean depth(m)        : 0.669     ",
       "Gauge Start:         : 1.414      End:                 : 1.414     ",

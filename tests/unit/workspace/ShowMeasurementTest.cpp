@@ -192,6 +192,7 @@ TEST(ShowMeasurement, VersionsWidthZeroTorvelAndIceRules) {
     EXPECT_EQ(ws.summary.field("edWidth"), "0.00");
     EXPECT_FALSE(ws.summary.stdDischargeVisible);
     EXPECT_EQ(ws.summary.field("edStDDischarge"), "");
+    EXPECT_EQ(ws.summary.memo1.at(3), "Discharge            : 1.0000    "); // no "+/-" either
     EXPECT_EQ(ws.summary.field("edIceFactor"), "0.89");
     EXPECT_EQ(ws.summary.field("edIceCoefficient"), "0.89");
     EXPECT_TRUE(ws.summary.iceSeriesActive);
