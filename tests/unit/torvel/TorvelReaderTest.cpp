@@ -222,6 +222,25 @@ TEST(TorvelReader, AnEmptyCellShiftsTheFollowingCellsLeft) {
     EXPECT_FLOAT_EQ(f.cd.Vertical(1).meanVelocity, static_cast<float>(g.stations[2].meanVelocity));
 }
 
+TEST(TorvelReader, NumbersWithALeadingDecimalPoint) {
+    // An edge factor ".8" is 0.8 and "Mean depth: .456 m" 0.456 m, in either layout.
+    for (bool longLayout : {false, true}) {
+        TorvelFixture f;
+        torvelgen::Options o;
+        o.longLayout = longLayout;
+        auto lines = fm::test::LinesOf(torvelgen::Generate(o).text);
+        for (auto& l : lines)
+            if (l.rfind("Mean depth:", 0) == 0) l = "Mean depth: .456 m";
+        const size_t row = FirstRowLine(lines); // the start edge
+        auto cells = fm::test::Cells(lines[row]);
+        cells[longLayout ? 8 : 5] = ".8"; // edge factor (the short row starts with its time)
+        lines[row] = fm::test::JoinCells(cells);
+        ASSERT_TRUE(f.loadText(fm::test::JoinLines(lines))) << longLayout;
+        EXPECT_FLOAT_EQ(f.cd.config.edge1Factor, 0.8f) << longLayout;
+        EXPECT_FLOAT_EQ(f.pm.result.meanDepth, 0.456f) << longLayout;
+    }
+}
+
 TEST(TorvelReader, ShortLayoutMethodsWithoutTheirColumnsKeepTheMetersMeanVelocity) {
     TorvelFixture f;
     torvelgen::Options o;
