@@ -196,8 +196,11 @@ void BuildMeasurementReport(ReportDocument& doc, const ReportSource& s) {
     AppendReportLine(doc, pairs(s, {{"lbWidth", "edWidth"}, {"lbSNR", "edSNR"}, {"lbGaugeEnd", "edGaugeEnd"}}));
     AppendReportLine(doc, pairs(s, {{"lbTotalArea", "edTotalArea"}, {"lbCorrelation", "edCorrelation"},
                                     {"lbDepthSensor", "edDepthSensor"}}));
-    AppendReportLine(doc, cap(s, "lbTotalDischarge") + Tab + txt(s, "edTotalDischarge") + " +/- " + txt(s, "edStDDischarge") +
-                              Tab + pairs(s, {{"lbTemperature", "edTemperature"}, {"lbQuality", "edQuality"}}));
+    // A Torvel import has no standard deviation of Q: "+/-" is left out, as the window hides it.
+    const std::string stdText =
+        s.instrument == ExportInstrument::TorvelImport ? std::string() : " +/- " + txt(s, "edStDDischarge");
+    AppendReportLine(doc, cap(s, "lbTotalDischarge") + Tab + txt(s, "edTotalDischarge") + stdText + Tab +
+                              pairs(s, {{"lbTemperature", "edTemperature"}, {"lbQuality", "edQuality"}}));
 
     const int m = s.headerMethod;
     if (m == 7 || m == 8 || m == 12 || m == 13) {

@@ -61,6 +61,11 @@ TEST(ReportBuilder, HeaderAndSummaryPairCaptionsWithFieldTexts) {
     EXPECT_EQ(lines[7], "Measurement method:\t\tDischarge measurement method:\t");
     EXPECT_EQ(lines[8], "Averaging time:\t30 Seconds\tGuidance\t");
     EXPECT_EQ(lines[14], "Discharge\t12.3456 +/- 0.40\tTemperature\t\tQuality\t");
+    // After a Torvel import the window hides "+/-" and its empty field: so does the report.
+    Fixture torvel;
+    torvel.src.instrument = ExportInstrument::TorvelImport;
+    torvel.fields["edStDDischarge"] = "";
+    EXPECT_EQ(torvel.lines().at(14), "Discharge\t12.3456\tTemperature\t\tQuality\t");
     // Tab stops are multiples of w, the indent is one w, heights 20 px after the first heading.
     const auto& p = d.paragraphs()[3];
     EXPECT_EQ(p.tabStopsPt, (std::vector<int>{15 * 7, 25 * 7, 40 * 7, 50 * 7, 65 * 7}));
