@@ -4,8 +4,9 @@
 
 namespace fm {
 
-void SerialPump::turn() {
+size_t SerialPump::turn() {
     uint8_t buffer[4096];
+    size_t total = 0;
     // Everything that has arrived goes to the engine before any check: a byte that is already
     // here is never left waiting for the next event.
     for (;;) {
@@ -13,8 +14,10 @@ void SerialPump::turn() {
         if (n == 0) break;
         if (tap) tap(buffer, n);
         client_.received(buffer, n);
+        total += n;
     }
     client_.runTimers(clock_.nowMs());
+    return total;
 }
 
 void SerialPump::runUntil(const std::function<bool()>& finished, int64_t untilMs) {

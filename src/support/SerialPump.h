@@ -39,9 +39,10 @@ public:
                   int64_t untilMs = SerialPumpClient::kNoTimer);
     // Returns after at least ms milliseconds, handling received data and timers meanwhile.
     void pauseMs(int64_t ms);
-    // Hands over what has arrived and runs due timers, without waiting. An event-driven front end
-    // calls it when the port has data and once nextTimerMs() has come.
-    void turn();
+    // Hands over what has arrived and runs due timers, without waiting; returns the number of
+    // bytes handed over. An event-driven front end calls it when the port has data and once
+    // nextTimerMs() has come.
+    size_t turn();
     int64_t nextTimerMs() const { return client_.nextTimerMs(); }
 
     SerialClock& clock() { return clock_; }

@@ -4,7 +4,9 @@
 // when the engine's next timer is due. It stops by itself once the engine is no longer active.
 //
 // A turn may open a modal box (an engine event); the notifier is off during a turn, so the box's
-// own event loop never turns the pump again underneath it.
+// own event loop never turns the pump again underneath it. A wake-up with nothing to read (the
+// other end hung up: the descriptor stays "readable" for ever) rests the notifier for a short
+// while, so a dead line never spins the GUI thread; the engine's timers go on as before.
 #include <QObject>
 #include <QTimer>
 #include <functional>
@@ -27,9 +29,11 @@ public:
     // Before the descriptor is closed outside a turn.
     void stop();
     bool running() const { return running_; }
+    // Turns of the pump so far (tests).
+    long turns() const { return turns_; }
 
 private:
-    void turn();
+    void turn(bool fromNotifier);
     void rearm();
 
     SerialPump& pump_;
@@ -38,6 +42,8 @@ private:
     QTimer timer_;
     bool running_ = false;
     bool turning_ = false;
+    bool resting_ = false; // the notifier woke with nothing to read
+    long turns_ = 0;
 };
 
 } // namespace fm::upgrader

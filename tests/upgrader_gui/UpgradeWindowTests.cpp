@@ -15,8 +15,12 @@
 #include <QToolButton>
 #include <cstdlib>
 #include <memory>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "GuiTestSupport.h"
+#include "support/SerialClock.h"
+#include "upgrader/PumpDriver.h"
 #include "upgrader/UpgradeWindow.h"
 
 using fm::guitest::ModalAnswerer;
@@ -61,6 +65,42 @@ struct Board {
             if (QString::fromLocal8Bit(line).startsWith(prefix)) ++n;
         return n;
     }
+};
+
+// A line on one end of a pipe: what the other end writes arrives; once the other end is closed
+// the descriptor stays "readable" with nothing to read, as a port whose device went away.
+class PipePort : public fm::SerialPort {
+public:
+    explicit PipePort(int fd) : fd_(fd) {}
+    void setName(const std::string&) override {}
+    const std::string& name() const override { return name_; }
+    bool open() override { return true; }
+    bool close() override { return true; }
+    bool isOpen() const override { return true; }
+    bool configure(const fm::SerialSettings&) override { return true; }
+    void clearBuffers() override {}
+    size_t write(const uint8_t*, size_t count) override { return count; }
+    size_t readAvailable(uint8_t* buffer, size_t max) override {
+        ssize_t n = ::read(fd_, buffer, max);
+        return n > 0 ? static_cast<size_t>(n) : 0;
+    }
+    size_t bytesWaiting() override { return 0; }
+    bool waitReadable(int) override { return false; }
+    size_t read(uint8_t*, size_t) override { return 0; }
+    std::string lastError() const override { return {}; }
+
+private:
+    int fd_;
+    std::string name_ = "pipe";
+};
+
+// An engine that only counts what it gets; its next timer is always two seconds away.
+struct CountingEngine : fm::SerialPumpClient {
+    fm::SteadySerialClock clock;
+    size_t bytes = 0;
+    void received(const uint8_t*, size_t count) override { bytes += count; }
+    void runTimers(int64_t) override {}
+    int64_t nextTimerMs() const override { return clock.nowMs() + 2000; }
 };
 
 QByteArray Image(int size) {
@@ -294,6 +334,32 @@ private Q_SLOTS:
         QCOMPARE(answer.boxes, (QStringList{kSuccess}));
         QCOMPARE(Log(*w).mid(rows), (QStringList{"Failed to open communication port"}));
         QCOMPARE(w->ProgressBar->value(), 100); // kept until an upload resets it
+    }
+
+    void driverHandsDataOverAndNeverSpinsOnADeadLine() {
+        int fds[2];
+        QVERIFY(::pipe2(fds, O_NONBLOCK) == 0);
+        PipePort port(fds[0]);
+        CountingEngine engine;
+        fm::SerialPump pump(port, engine.clock, engine);
+        fm::upgrader::PumpDriver driver(pump, [] { return true; });
+        driver.start(fds[0]);
+        QTest::qWait(100);
+        const long idleTurns = driver.turns();
+        QVERIFY2(idleTurns < 5, "nothing to do: the driver sleeps");
+
+        // Data arrives: handed over at once, not at the engine's next timer.
+        QVERIFY(::write(fds[1], "abc", 3) == 3);
+        QTRY_COMPARE_WITH_TIMEOUT(engine.bytes, size_t{3}, 500);
+
+        // The other end goes away: the descriptor is "readable" for ever, yet the GUI thread
+        // rests (a spinning driver turns thousands of times in this half second).
+        ::close(fds[1]);
+        const long before = driver.turns();
+        QTest::qWait(500);
+        QVERIFY2(driver.turns() - before < 40, qPrintable(QString::number(driver.turns() - before)));
+        driver.stop();
+        ::close(fds[0]);
     }
 
     void unknownPortIsReportedAndTheFirstPortShown() {
