@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# zox_upgrade's two modes on its command line: --help explains both without a display, and
-# --screenshot opens the window (no image given), grabs it and quits without storing a setting.
+# zox_upgrade's two modes on its command line: --help explains both without a display; without
+# arguments the window opens and stays; --screenshot opens it, grabs it and quits without storing
+# a setting.
 set -u
 bin=$1
 up="$bin/zox_upgrade"
@@ -18,6 +19,10 @@ done
 export QT_QPA_PLATFORM=offscreen
 export XDG_RUNTIME_DIR="$work/xdg"
 mkdir -m 700 "$work/xdg"
+# Without arguments: the window, which stays until it is closed (here: stopped after 2 s).
+timeout 2 "$up" >/dev/null 2>&1; r=$?
+[ $r -eq 124 ] || { echo "without arguments: exit $r instead of a window"; fail=1; }
+
 printf '[Settings]\r\nComport=%s\r\n' "$work/no-port" >"$work/ZOX_Upgrade.INI"
 cp "$work/ZOX_Upgrade.INI" "$work/before.INI"
 "$up" --settings "$work/ZOX_Upgrade.INI" --screenshot "$work/shot.png" >"$work/out" 2>&1 ||

@@ -206,6 +206,11 @@ private Q_SLOTS:
         Choose(*w, answer, bad);
         w->btnUpgrade->click();
         QCOMPARE(answer.boxes.last(), kNotUpgradeFile);
+        // Typing over the chosen file changes nothing either: Start still checks the choice.
+        w->edRomFile->clear();
+        QTest::keyClicks(w->edRomFile, good);
+        w->btnUpgrade->click();
+        QCOMPARE(answer.boxes.mid(2), (QStringList{kNotUpgradeFile, kNotUpgradeFile}));
         QVERIFY2(Log(*w).isEmpty(), "a refused start does not touch the port");
         QCOMPARE(board.LogCount("status query"), 0);
 
