@@ -25,6 +25,11 @@ Workspace::Workspace(UserInterface& ui_, TLang& lang_, std::string programSettin
     fixedCellSizeFromCommandLine = ApplyCommandLine(cl, discharge, &ui);
     showTimeCorrection = cl.showTimeCorrection;
     LoadProgramSettings();
+    // The dialog's controls are read now, and what they hold is in force from the start: the
+    // numerical-average check box and the share of depth as well as the keys read above.
+    calculationSettings = ReadCalculationSettings(ProgramSettings);
+    options.useNumericalAverage = calculationSettings.numericalAverage;
+    discharge.settings.depthPercent = static_cast<int16_t>(calculationSettings.depthPercent);
     VerticalsFilePath.clear();
     SelectedFileName.clear();
     measurementKind = MeasurementKind::None;

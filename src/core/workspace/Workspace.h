@@ -15,6 +15,7 @@
 #include "core/model/CDischarge.h"
 #include "core/model/DischargeResult.h"
 #include "core/model/PointMeasurement.h"
+#include "core/settings/CalculationSettings.h"
 #include "core/workspace/Captions.h"
 #include "core/workspace/PageLayout.h"
 #include "core/workspace/SummaryView.h"
@@ -74,6 +75,18 @@ public:
     // changed, a point measurement file for the data listing's Refresh. Nothing on show: no-op.
     OpenResult Reload();
 
+    // The calculation settings dialog closed with OK (its keys are stored by then): copies its
+    // controls into CDischarge and the numerical-average choice into the options, then reads a
+    // Tarvo measurement on show again. A point measurement is not reloaded; the new values apply
+    // from its next load. Shown after a reload, NothingChosen when nothing was reloaded, Failed
+    // when a number field did not convert (the error was shown) or the reload failed.
+    OpenResult ApplyCalculationSettings();
+    // The dialog's "Apply to All Verticals": asks first; on Yes every vertical of the point
+    // measurement gets the dialog's bottom coefficient and a point measurement on show that came
+    // from a ZOX file (or a converted Torvel file) is rewritten. Nothing is recomputed. True when
+    // the file was rewritten.
+    bool ApplyBottomCoefficientToAllVerticals();
+
     // Fills the presentation model from the records (the uncertainty only for point measurements).
     void ShowMeasurement(const DischargeResult& result, const UncertaintyResult* uncertainty);
 
@@ -94,6 +107,8 @@ public:
     UserInterface& ui;
     TLang& lang;
     LoadOptions options;
+    // The calculation settings dialog's controls, read from the program settings at start.
+    CalculationSettingsForm calculationSettings;
 
     CDischarge discharge;
     PointMeasurement point;
