@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/lang/TLang.h"
+#include "core/settings/CalculationSettings.h"
 #include "core/settings/SettingsLocation.h"
 #include "core/workspace/Workspace.h"
 #include "support/AtomicFile.h"
@@ -18,9 +19,18 @@ const char* const SessionOptionsUsage =
     "  --settings INI            program settings file (default: Flowmere.INI beside the program,\n"
     "                            else $XDG_CONFIG_HOME/flowmere/Flowmere.INI)\n"
     "  --raw                     Tarvo: read RawVerticals.dat instead of Verticals.dat\n"
-    "  --numerical-average       ZOX/Torvel: equal weights for 3-point verticals\n"
-    "  --bottom-coefficient X    default bottom coefficient of point verticals (instead of the\n"
-    "                            BottomCoefficient setting)\n"
+    "  Calculation settings for this run (each instead of its key in the settings file):\n"
+    "  --numerical-average, --no-numerical-average\n"
+    "                            ZOX/Torvel: equal weights for 3-point verticals (UseNumericalAverage)\n"
+    "  --bottom-coefficient X    default bottom coefficient of point verticals (BottomCoefficient)\n"
+    "  --depth-percent N         Tarvo: % of the depth used for good cells, 10..100 in steps of 10\n"
+    "                            (DepthPercent)\n"
+    "  --power-law N             Tarvo: power-law exponent, 2..10 (PowerLaw)\n"
+    "  --compass, --no-compass   Tarvo: compass correction (UseCompass)\n"
+    "  --beam3, --no-beam3       Tarvo: use beam 3 (UseBeam3)\n"
+    "  --beam3-only DEPTH, --no-beam3-only\n"
+    "                            Tarvo: only beam 3 where the depth is below DEPTH (UseBeam3Only,\n"
+    "                            UseBeam3Threshold)\n"
     "  --debug-trace             write the computation trace DEBUG.TXT into the cache folder\n";
 
 bool TakeSessionOptions(std::vector<std::string>& args, SessionOptions& o, std::string& error) {
@@ -39,8 +49,37 @@ bool TakeSessionOptions(std::vector<std::string>& args, SessionOptions& o, std::
             if (!value(o.settingsPath)) return false;
         } else if (a == "--raw") {
             o.raw = true;
-        } else if (a == "--numerical-average") {
-            o.numericalAverage = true;
+        } else if (a == "--numerical-average" || a == "--no-numerical-average") {
+            o.numericalAverage = a == "--numerical-average";
+        } else if (a == "--compass" || a == "--no-compass") {
+            o.compass = a == "--compass";
+        } else if (a == "--beam3" || a == "--no-beam3") {
+            o.beam3 = a == "--beam3";
+        } else if (a == "--no-beam3-only") {
+            o.noBeam3Only = true;
+            o.beam3OnlyBelow.reset();
+        } else if (a == "--depth-percent" || a == "--power-law") {
+            std::string text;
+            if (!value(text)) return false;
+            const auto v = parseInteger(text);
+            const bool depth = a == "--depth-percent";
+            const bool inRange = v && (depth ? *v >= DepthPercentMin && *v <= DepthPercentMax && *v % DepthPercentStep == 0
+                                             : *v >= PowerLawMin && *v <= PowerLawMax);
+            if (!inRange) {
+                error = a + ": '" + text + (depth ? "' is not one of 10, 20, ..., 100" : "' is not a whole number 2..10");
+                return false;
+            }
+            (depth ? o.depthPercent : o.powerLaw) = static_cast<int>(*v);
+        } else if (a == "--beam3-only") {
+            std::string text;
+            if (!value(text)) return false;
+            auto v = parseFloat(text);
+            if (!v || !std::isfinite(*v)) {
+                error = "--beam3-only: '" + text + "' is not a depth";
+                return false;
+            }
+            o.beam3OnlyBelow = *v;
+            o.noBeam3Only = false;
         } else if (a == "--debug-trace") {
             o.debugTrace = true;
         } else if (a == "--bottom-coefficient") {
@@ -88,10 +127,21 @@ CliSession::CliSession(const Globals& globals, const SessionOptions& options) : 
         !options.settingsPath.empty() ? options.settingsPath : globals.settingsPath, programDir);
     workspace_ = std::make_unique<Workspace>(ui_, lang(), settings);
     Workspace& ws = *workspace_;
-    // The options stand for the calculation-settings dialog.
-    ws.options.useNumericalAverage = options.numericalAverage;
     ws.options.debugTrace = options.debugTrace;
-    if (options.bottomCoefficient) ws.discharge.settings.defaultBottomCoefficient = *options.bottomCoefficient;
+    // The options stand for the calculation-settings dialog: the workspace has read the settings
+    // file, and what is given here replaces it for this run.
+    auto& s = ws.discharge.settings;
+    if (options.numericalAverage) ws.options.useNumericalAverage = *options.numericalAverage;
+    if (options.bottomCoefficient) s.defaultBottomCoefficient = *options.bottomCoefficient;
+    if (options.depthPercent) s.depthPercent = static_cast<int16_t>(*options.depthPercent);
+    if (options.powerLaw) ws.discharge.SetPowerLawExponent(*options.powerLaw);
+    if (options.compass) s.useCompassCorrection = *options.compass;
+    if (options.beam3) s.useBeam3 = *options.beam3;
+    if (options.beam3OnlyBelow) {
+        s.useOnlyBeam3BelowThreshold = true;
+        s.beam3Threshold = *options.beam3OnlyBelow;
+    }
+    if (options.noBeam3Only) s.useOnlyBeam3BelowThreshold = false;
 }
 
 CliSession::~CliSession() = default;

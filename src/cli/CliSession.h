@@ -19,8 +19,15 @@ namespace fm::cli {
 struct SessionOptions {
     std::string settingsPath;                // --settings INI (after the command; wins over the global one)
     bool raw = false;                        // --raw: RawVerticals.dat of a Tarvo measurement
-    bool numericalAverage = false;           // --numerical-average
+    // The calculation settings for this run; unset ones come from the settings file.
+    std::optional<bool> numericalAverage;    // --numerical-average / --no-numerical-average
     std::optional<float> bottomCoefficient;  // --bottom-coefficient X
+    std::optional<int> depthPercent;         // --depth-percent N
+    std::optional<int> powerLaw;             // --power-law N
+    std::optional<bool> compass;             // --compass / --no-compass
+    std::optional<bool> beam3;               // --beam3 / --no-beam3
+    std::optional<float> beam3OnlyBelow;     // --beam3-only DEPTH
+    bool noBeam3Only = false;                // --no-beam3-only
     bool debugTrace = false;                 // --debug-trace
 };
 

@@ -54,6 +54,23 @@ const char* kindName(const Workspace& ws) {
     return "none";
 }
 
+// The calculation settings the measurement was computed with (settings file and options).
+Json settingsJson(const Workspace& ws) {
+    const auto& s = ws.discharge.settings;
+    return Json{{"units", s.units},
+                {"numerical_average", ws.options.useNumericalAverage},
+                {"bottom_coefficient", num(s.defaultBottomCoefficient)},
+                {"power_law", ws.discharge.PowerLawExponent()},
+                {"depth_percent", s.depthPercent},
+                {"compass", s.useCompassCorrection},
+                {"beam3", s.useBeam3},
+                {"beam3_only", s.useOnlyBeam3BelowThreshold},
+                {"beam3_threshold", num(s.beam3Threshold)},
+                {"fixed_cell_size", num(s.fixedCellSize)},
+                {"max_percent_q", s.maxPercentQ},
+                {"warning_percent_q", s.warningPercentQ}};
+}
+
 Json resultJson(const DischargeResult& r) {
     return Json{{"verticals", r.verticals},
                 {"points", r.points},
@@ -192,6 +209,7 @@ std::string ShowJson(const Workspace& ws, const std::string& file, const std::ve
     doc["kind"] = kindName(ws);
     doc["units"] = pointData ? (ws.point.header.units() == 2 ? 2 : 1) : 1;
     doc["site"] = u8(ws.discharge.siteName);
+    doc["settings"] = settingsJson(ws);
     doc["result"] = resultJson(ws.result);
     doc["uncertainty"] = ws.hasUncertainty ? uncertaintyJson(ws.uncertainty) : Json(nullptr);
     doc["configuration"] = configurationJson(ws.discharge.config);

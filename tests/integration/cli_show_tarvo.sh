@@ -24,7 +24,7 @@ d = json.load(open(sys.argv[1]))
 def check(cond, what):
     if not cond:
         print("json:", what); sys.exit(1)
-check(list(d) == ["file", "kind", "units", "site", "result", "uncertainty", "configuration",
+check(list(d) == ["file", "kind", "units", "site", "settings", "result", "uncertainty", "configuration",
                   "verticals", "summary", "messages"], "top-level keys %s" % list(d))
 check(d["file"] == sys.argv[2] and d["kind"] == "tarvo" and d["units"] == 1 and d["site"] == "MEAS", "identity")
 r = d["result"]

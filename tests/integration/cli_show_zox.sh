@@ -23,7 +23,7 @@ def check(cond, what):
         print("json:", what); sys.exit(1)
 
 d = load("RIVER1.ZOX")
-check(list(d) == ["file", "kind", "units", "site", "result", "uncertainty", "configuration", "verticals",
+check(list(d) == ["file", "kind", "units", "site", "settings", "result", "uncertainty", "configuration", "verticals",
                   "summary", "messages", "slots", "verticals_table", "warnings", "issues", "time_series",
                   "qa_fields"], "top-level keys %s" % list(d))
 check(d["kind"] == "zox" and d["units"] == 1 and d["site"] == "RIVER1", "identity")
