@@ -65,6 +65,11 @@ public:
     // Workspace's page layout.
     void ResetPageLayout();
 
+    // After a flow (also one a dialog ran, such as a reload after new calculation settings):
+    // everything the Workspace says is mirrored (captions, layout, and when a measurement was
+    // shown, every display).
+    void Refresh(OpenResult result);
+
     // Shows vertical n in the vertical panel (the selector's change).
     void ShowVertical(int n);
     void ShowPanelKind(bool tarvo); // the vertical pages and fields of a Tarvo or a point measurement
@@ -119,9 +124,6 @@ private:
     QWidget* BuildVerticalPanel();
     QWidget* BuildReportStore(QWidget* parent);
 
-    // After a flow: everything the Workspace says is mirrored (captions, layout, and when a
-    // measurement was shown, every display).
-    void Refresh(OpenResult result);
     // The opening flow after a file choice; a Torvel file first goes through its import window.
     void OpenChoice(FileChoice choice);
     TranslateFn Translator() const;

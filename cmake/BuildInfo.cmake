@@ -1,0 +1,28 @@
+# Writes OUT, a header with the commit the program is built from (empty outside a git checkout)
+# and whether the checkout had changes. Run at every build; the header is rewritten only when
+# its content changes, so only a new commit recompiles what includes it.
+set(commit "")
+find_package(Git QUIET)
+if(GIT_FOUND AND EXISTS "${SOURCE_DIR}/.git")
+  execute_process(COMMAND "${GIT_EXECUTABLE}" -C "${SOURCE_DIR}" rev-parse --short=10 HEAD
+                  OUTPUT_VARIABLE commit OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    set(commit "")
+  endif()
+  if(commit)
+    execute_process(COMMAND "${GIT_EXECUTABLE}" -C "${SOURCE_DIR}" status --porcelain --untracked-files=no
+                    OUTPUT_VARIABLE changes ERROR_QUIET)
+    if(changes)
+      set(commit "${commit}-modified")
+    endif()
+  endif()
+endif()
+set(content "// Made by cmake/BuildInfo.cmake at build time.\n#pragma once\n#define FLOWMERE_GIT_COMMIT \"${commit}\"\n")
+if(EXISTS "${OUT}")
+  file(READ "${OUT}" old)
+else()
+  set(old "")
+endif()
+if(NOT old STREQUAL content)
+  file(WRITE "${OUT}" "${content}")
+endif()
