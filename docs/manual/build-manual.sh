@@ -27,6 +27,11 @@ if [ -x "$flowmere" ]; then
   shot zox-summary "$ex/zox/RIVER1.ZOX" --page "Discharge Summary"
   shot tarvo-graphics "$ex/tarvo/clean/MEAS.cfg"
   shot quality-check "$ex/zox/CHECK.QQC" --page "Quick Quality Check"
+  upgrader="$(dirname "$flowmere")/zox_upgrade"
+  if [ -x "$upgrader" ]; then
+    timeout 60 "$upgrader" --settings "$work/ZOX_Upgrade.INI" --screenshot "$pictures/dialog-upgrade.png" \
+      >/dev/null 2>"$work/err" || echo "manual: no picture of the upgrader: $(tail -n 1 "$work/err")" >&2
+  fi
   # Every window the program can show for a picture, over a Tarvo measurement.
   for name in $("$flowmere" --help-dialogs | tr ',' ' '); do
     shot "dialog-$name" "$ex/tarvo/clean/MEAS.cfg" --dialog "$name"

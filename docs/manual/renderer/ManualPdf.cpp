@@ -17,17 +17,24 @@
 #include <QPageSize>
 #include <QPdfWriter>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFragment>
 #include <QTextImageFormat>
+#include <algorithm>
 #include <cstdio>
 
 namespace {
 
-// Width of the text on an A4 page with 20 mm margins at the writer's 96 dpi.
-constexpr double kTextWidth = (210.0 - 40.0) / 25.4 * 96.0;
+// Width of the text in the document's units: QTextDocument::print() lays the text out at the
+// screen's logical resolution with 2 cm margins on each side of an A4 page.
+double TextWidth() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const double dpi = screen ? screen->logicalDotsPerInchX() : 96.0;
+    return (210.0 - 40.0) / 25.4 * dpi;
+}
 
 QString ReadText(const QString& path) {
     QFile f(path);
@@ -76,7 +83,7 @@ void Arrange(QTextDocument& doc) {
             QTextImageFormat img = frag.charFormat().toImageFormat();
             const QImage picture(QUrl(img.name()).toLocalFile());
             if (picture.isNull()) continue;
-            const double scale = std::min(1.0, kTextWidth * 0.9 / picture.width());
+            const double scale = std::min(1.0, TextWidth() * 0.9 / picture.width());
             img.setWidth(picture.width() * scale);
             img.setHeight(picture.height() * scale);
             QTextCursor sel(&doc);
@@ -122,8 +129,9 @@ int main(int argc, char** argv) {
         writer.setTitle(QStringLiteral("Flowmere user manual"));
         writer.setCreator(QStringLiteral("Flowmere"));
         writer.setResolution(96);
-        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                         QMarginsF(20, 20, 20, 20), QPageLayout::Millimeter));
+        // print() adds its own 2 cm margins.
+        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
+                                         QPageLayout::Millimeter));
         doc.print(&writer);
     }
     // Written whole or not at all: the finished file replaces the old one.
