@@ -249,6 +249,43 @@ private Q_SLOTS:
         DocumentOpener() = saved;
     }
 
+    // With German selected: the German manual where there is one, else the English one.
+    void ManualOfTheSelectedLanguage() {
+        const QString manualEn = fm::guitest::BinaryDir() + "/bin/FlowmereManual_EN.pdf";
+        if (!QFile::exists(manualEn)) QSKIP("the manual is not built here");
+        const QString langDir = path("lang");
+        QDir().mkpath(langDir);
+        auto put = [](const QString& file, const QByteArray& text) {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(text);
+        };
+        put(langDir + "/LANGUAGE.INI", "[Languages]\r\nEN=English\r\nDE=Deutsch\r\n[Settings]\r\nSelectedLanguage=1\r\n");
+        put(langDir + "/Flowmere_DE.LNG", "[Text]\r\n");
+        put(langDir + "/DEFAULT.LNG", "[Text]\r\n"); // no recording
+        QtUserInterface ui;
+        TLang german;
+        german.Start(toPath(langDir + "/Flowmere"), &ui);
+        QCOMPARE(QString::fromStdString(german.LanguageCode()), QString("DE"));
+        Workspace ws(ui, german, toPath(path("lang/Flowmere.INI")));
+        MainWindow window(ws, ui);
+
+        QList<QUrl> opened;
+        auto saved = DocumentOpener();
+        DocumentOpener() = [&](const QUrl& url) {
+            opened << url;
+            return true;
+        };
+        const QString manualDe = fm::guitest::BinaryDir() + "/bin/FlowmereManual_DE.pdf";
+        QFile::remove(manualDe); // left by a run that stopped half-way
+        QVERIFY(QFile::copy(manualEn, manualDe));
+        window.mnuHelp_FlowmereHelp->trigger();
+        QFile::remove(manualDe);
+        window.mnuHelp_FlowmereHelp->trigger();
+        DocumentOpener() = saved;
+        QCOMPARE(opened, QList<QUrl>({QUrl::fromLocalFile(manualDe), QUrl::fromLocalFile(manualEn)}));
+    }
+
     // Help > "&About": the product, the version with the commit of this build and its date and time.
     void AboutShowsTheBuild() {
         auto s = Start();
