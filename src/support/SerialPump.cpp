@@ -25,6 +25,7 @@ void SerialPump::runUntil(const std::function<bool()>& finished, int64_t untilMs
         turn();
         if (finished() || clock_.nowMs() >= untilMs) return;
         if (idle) {
+            wakeMs_ = std::min(untilMs, client_.nextTimerMs());
             idle();
             if (finished()) return;
         }

@@ -44,6 +44,10 @@ public:
     // nextTimerMs() has come.
     size_t turn();
     int64_t nextTimerMs() const { return client_.nextTimerMs(); }
+    // While runUntil() is in idle: the clock time by which it must run again even when nothing
+    // arrives (its end or the engine's next timer). A front end that drives the engine from its
+    // own event loop schedules its timer by this.
+    int64_t wakeMs() const { return wakeMs_; }
 
     SerialClock& clock() { return clock_; }
     SerialPort& port() { return port_; }
@@ -52,6 +56,7 @@ private:
     SerialPort& port_;
     SerialClock& clock_;
     SerialPumpClient& client_;
+    int64_t wakeMs_ = SerialPumpClient::kNoTimer;
 };
 
 } // namespace fm

@@ -9,6 +9,7 @@
 #include "core/link/ZoxConnect.h"
 #include "support/DateTime.h"
 #include "support/SerialMemory.h"
+#include "support/SerialTask.h"
 
 namespace {
 
@@ -370,6 +371,93 @@ TEST(ZoxConnect, SerialNumberAndUpload) {
     EXPECT_TRUE(rig.session.MakeNewFolder("NEW"));
     EXPECT_TRUE(fs::is_directory(dir.path / "NEW"));
     EXPECT_FALSE(rig.session.MakeNewFolder(""));
+}
+
+// A window's event loop in miniature: wait for data or the runner's next time (the memory line
+// moves its clock meanwhile), then service. Returns the number of turns the loop took.
+int DriveWhileBusy(SessionRig& rig, SerialTaskRunner& runner, const std::function<void()>& eachTurn = {}) {
+    int turns = 0;
+    while (runner.busy() && turns < 100000) {
+        int64_t next = runner.NextServiceMs();
+        int64_t wait = next == SerialPumpClient::kNoTimer ? 1000 : std::clamp<int64_t>(next - rig.clock.nowMs(), 0, 1000);
+        rig.port.waitReadable(static_cast<int>(wait));
+        runner.Service();
+        if (eachTurn) eachTurn();
+        ++turns;
+    }
+    return turns;
+}
+
+TEST(ZoxConnectTask, OperationsHandControlBackAtEveryWait) {
+    SessionRig rig({});
+    rig.port.bytesPerSecond = 3840;
+    rig.addFile("BIG.ZOX", 3000, "");
+    rig.addFile("SMALL.ZOX", 200, "");
+    TempDir dir;
+    rig.session.Directory = dir.str();
+    SerialTaskRunner runner(rig.session.link().pump(), rig.session.link());
+    int finished = 0;
+    runner.onFinished = [&](std::exception_ptr e) {
+        EXPECT_FALSE(e);
+        ++finished;
+    };
+
+    bool connected = false;
+    ASSERT_TRUE(runner.Start([&] { connected = rig.session.WindowShown({"memory"}); }));
+    EXPECT_TRUE(runner.busy()); // Start returned at the first wait, with the connect under way
+    EXPECT_FALSE(runner.Start([] {})); // one operation at a time
+    EXPECT_GT(DriveWhileBusy(rig, runner), 3);
+    EXPECT_TRUE(connected);
+    EXPECT_EQ(finished, 1);
+
+    // The listing goes on after the connect: serviced without an operation.
+    EXPECT_NE(runner.NextServiceMs(), SerialPumpClient::kNoTimer);
+    for (int i = 0; i < 50 && rig.session.link().mode() == rmListing; ++i) {
+        rig.port.waitReadable(100);
+        runner.Service();
+    }
+    EXPECT_EQ(rig.session.Items.size(), 2u);
+
+    // Stop pressed between two turns of the loop, as a button would be.
+    rig.session.SelectAll();
+    ZoxRetrieveSummary summary;
+    ASSERT_TRUE(runner.Start([&] { summary = rig.session.RetrieveFiles(); }));
+    bool stopped = false;
+    DriveWhileBusy(rig, runner, [&] {
+        if (!stopped && rig.session.link().mode() == rmFileData) {
+            stopped = true;
+            rig.session.Stop();
+        }
+    });
+    EXPECT_TRUE(stopped);
+    EXPECT_EQ(summary.stopped, 1);
+    EXPECT_EQ(dir.files(), std::vector<std::string>{"SMALL.ZOX"});
+    EXPECT_EQ(finished, 2);
+}
+
+TEST(ZoxConnectTask, SilentMeterFailsWithinTheTimeOutsAndCancelUnwinds) {
+    SessionRig rig({});
+    rig.port.onHostWrite = nullptr; // nobody answers
+    SerialTaskRunner runner(rig.session.link().pump(), rig.session.link());
+    bool connected = true;
+    const int64_t start = rig.clock.nowMs();
+    ASSERT_TRUE(runner.Start([&] { connected = rig.session.WindowShown({"memory"}); }));
+    DriveWhileBusy(rig, runner);
+    EXPECT_FALSE(connected);
+    // $VER 3 s, the wake-up's 100 ms and 1 s, a tick's slack each.
+    EXPECT_LE(rig.clock.nowMs() - start, 4500);
+    EXPECT_EQ(rig.statuses.back(), "NOT CONNECTED !");
+
+    // An operation cancelled at a wait ends at once.
+    rig.port.open();
+    int finished = 0;
+    runner.onFinished = [&](std::exception_ptr) { ++finished; };
+    ASSERT_TRUE(runner.Start([&] { rig.session.Connect(); }));
+    ASSERT_TRUE(runner.busy());
+    runner.Cancel();
+    EXPECT_FALSE(runner.busy());
+    EXPECT_EQ(finished, 1);
+    EXPECT_EQ(rig.session.link().pump().idleSliceMs, 1000); // the pump is itself again
 }
 
 } // namespace
