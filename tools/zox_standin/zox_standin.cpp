@@ -28,6 +28,7 @@ void usage(FILE* out) {
         "  --stop-half NAME         stop sending that file half-way; repeatable\n"
         "  --export DIR             write the meter's files into DIR (to compare downloads)\n"
         "  --upload-dir DIR         store uploaded files ($WRF) in DIR\n"
+        "  --upload-gap MS          pause that ends an upload (default 3000)\n"
         "  --serial-log FILE        append every $IDS text to FILE as [TEXT]\n"
         "  --mute                   never answer (a meter that is switched off)\n"
         "  --pace BAUD              send no faster than a serial line of BAUD (8N1)\n"
@@ -90,6 +91,8 @@ int main(int argc, char** argv) {
             exportDir = value();
         } else if (a == "--upload-dir") {
             uploadDir = value();
+        } else if (a == "--upload-gap") {
+            options.uploadGapMs = std::atoi(value().c_str());
         } else if (a == "--serial-log") {
             serialLog = value();
         } else if (a == "--pace") {
