@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -107,6 +108,7 @@ private Q_SLOTS:
     void overwriteCancelAndAHostileSiteName();
     void uploadSerialNumberAndTerminal();
     void storedPortThatIsGoneIsNotTried();
+    void newFolderInTheDesktopFolder();
     void silentMeterFailsWithTheWindowUsable();
     void menuItemAndDoubleClickOpensAFile();
 };
@@ -332,6 +334,45 @@ void ZoxConnectTests::storedPortThatIsGoneIsNotTried() {
     // Closing keeps the stored port (the adapter may be plugged in again).
     r->window->close();
     QCOMPARE(r->settings->readString("Settings", "Comport", ""), std::string("/dev/ttyGONE_FLOWMERE"));
+}
+
+void ZoxConnectTests::newFolderInTheDesktopFolder() {
+    const QString data = path("data8");
+    ModalAnswerer answer;
+    answer.then([](QWidget* box) { fm::guitest::Press(box, QMessageBox::Ok); }); // no such port
+    auto r = Open("/dev/ttyGONE_FLOWMERE", data);
+    ZoxConnectWindow& w = *r->window;
+    QTRY_VERIFY(answer.stepsDone());
+    QString caption, prompt;
+    answer.then([&](QWidget* dialog) {
+        auto* input = qobject_cast<QInputDialog*>(dialog);
+        QVERIFY(input);
+        caption = input->windowTitle();
+        prompt = input->labelText();
+        input->setTextValue("NEW");
+        input->accept();
+    });
+    w.SBNewDir->click();
+    QTRY_VERIFY(answer.stepsDone());
+    QCOMPARE(caption, QStringLiteral("Nieuwe map"));
+    QCOMPARE(prompt, QStringLiteral("Naam:"));
+    QVERIFY(QFileInfo(data + "/NEW").isDir());
+    QCOMPARE(w.DirectoryListBox->findItems("NEW", Qt::MatchExactly).size(), 1);
+    // Cancel makes nothing.
+    answer.then([](QWidget* dialog) {
+        if (auto* input = qobject_cast<QInputDialog*>(dialog)) {
+            input->setTextValue("OTHER");
+            input->reject();
+        }
+    });
+    w.SBNewDir->click();
+    QTRY_VERIFY(answer.stepsDone());
+    QCOMPARE(QDir(data).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{"NEW"});
+    // Into the new folder and back: the lists follow.
+    Q_EMIT w.DirectoryListBox->itemActivated(w.DirectoryListBox->findItems("NEW", Qt::MatchExactly).first());
+    QCOMPARE(w.folder(), QDir(data + "/NEW").absolutePath());
+    Q_EMIT w.DirectoryListBox->itemActivated(w.DirectoryListBox->item(0)); // ".."
+    QCOMPARE(w.folder(), QDir(data).absolutePath());
 }
 
 void ZoxConnectTests::silentMeterFailsWithTheWindowUsable() {
