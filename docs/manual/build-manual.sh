@@ -15,6 +15,9 @@ pictures="$work/pictures"
 mkdir -p "$pictures"
 cp -r "$src/examples" "$work/examples"
 ex="$work/examples"
+# The connect window lists the ZOX folder of the settings: the examples.
+printf '[ZOX]\r\nDataDirectory=%s\r\n' "$ex/zox" >"$work/Flowmere.INI"
+cd "$ex/zox"
 
 shot() { # name, arguments of flowmere
   local name=$1
