@@ -1,11 +1,9 @@
 #include "boot/UpgradeSession.h"
 
 #include <algorithm>
-#include <cstdlib>
-#include <pwd.h>
-#include <unistd.h>
 
 #include "support/AtomicFile.h"
+#include "support/DataFiles.h"
 #include "support/Paths.h"
 #include "support/Text.h"
 
@@ -32,21 +30,7 @@ UpgradeSession::UpgradeSession(SerialPort& port, SerialClock& clock, UserInterfa
 
 std::string UpgradeSession::SettingsPath(const std::string& programPath, const std::string& explicitPath) {
     if (!explicitPath.empty()) return explicitPath;
-    const std::string fileName = kUpgradeSettingsFileName;
-    std::string beside = DirectoryOf(programPath);
-    if (beside.empty()) beside = "./";
-    if (directoryWritable(beside)) return beside + fileName;
-    std::string base;
-    if (const char* v = std::getenv("XDG_CONFIG_HOME"); v && v[0] == '/') {
-        base = v;
-    } else {
-        const char* home = std::getenv("HOME");
-        const passwd* pw = (home && *home) ? nullptr : ::getpwuid(::getuid());
-        base = JoinPath(home && *home ? home : (pw && pw->pw_dir ? pw->pw_dir : "/tmp"), ".config");
-    }
-    std::string folder = JoinPath(base, "flowmere");
-    makeDirectories(folder);
-    return JoinPath(folder, fileName);
+    return WritableFolder(DirectoryOf(programPath), UserFolderKind::Config) + kUpgradeSettingsFileName;
 }
 
 void UpgradeSession::LoadSettings(IniFile& settings) {

@@ -30,8 +30,9 @@ public:
 
     TBootLink& link() { return link_; }
 
-    // The program's own settings file, ZOX_Upgrade.INI: beside the program when that folder is
-    // writable, else in $XDG_CONFIG_HOME/flowmere/ (~/.config/flowmere/). An explicit path wins.
+    // The program's own settings file, ZOX_Upgrade.INI: beside a portable program when that folder
+    // is writable, else (always when installed) in $XDG_CONFIG_HOME/flowmere/ (~/.config/flowmere/;
+    // support/DataFiles.h). An explicit path wins.
     static std::string SettingsPath(const std::string& programPath, const std::string& explicitPath = {});
 
     // [Settings] Comport, default "COM1".

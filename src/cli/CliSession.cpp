@@ -16,8 +16,8 @@
 namespace fm::cli {
 
 const char* const SessionOptionsUsage =
-    "  --settings INI            program settings file (default: Flowmere.INI beside the program,\n"
-    "                            else $XDG_CONFIG_HOME/flowmere/Flowmere.INI)\n"
+    "  --settings INI            program settings file (default: Flowmere.INI beside a program run\n"
+    "                            from its build folder, else $XDG_CONFIG_HOME/flowmere/Flowmere.INI)\n"
     "  --raw                     Tarvo: read RawVerticals.dat instead of Verticals.dat\n"
     "  Calculation settings for this run (each instead of its key in the settings file):\n"
     "  --numerical-average, --no-numerical-average\n"

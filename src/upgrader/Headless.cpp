@@ -25,8 +25,8 @@ const char* const kUsage =
     "  --port DEV        serial port (default: [Settings] Comport of the settings file; a port\n"
     "                    given here is stored there)\n"
     "\n"
-    "  --settings INI    settings file (default: ZOX_Upgrade.INI beside the program when that folder\n"
-    "                    is writable, else $XDG_CONFIG_HOME/flowmere/ZOX_Upgrade.INI); the window\n"
+    "  --settings INI    settings file (default: ZOX_Upgrade.INI beside a program run from its\n"
+    "                    build folder, else $XDG_CONFIG_HOME/flowmere/ZOX_Upgrade.INI); the window\n"
     "                    stores the chosen port there when it closes\n"
     "Exit status without a window: 0 upgrade done, 1 upgrade failed, 2 usage error or refused start.\n";
 

@@ -1,6 +1,9 @@
 #include "core/lang/TLang.h"
 
+#include <limits>
+
 #include "support/AtomicFile.h"
+#include "support/DataFiles.h"
 #include "support/Paths.h"
 #include "support/Text.h"
 
@@ -8,6 +11,10 @@ namespace fm {
 
 namespace {
 constexpr const char* kTextSection = "Text";
+constexpr const char* kSettingsSection = "Settings";
+constexpr const char* kSelectedKey = "SelectedLanguage";
+constexpr const char* kListFileName = "LANGUAGE.INI";
+constexpr const char* kTemplateFileName = "DEFAULT.LNG";
 
 // Language files are Windows-1252; one saved as UTF-8 with a byte-order mark is taken as UTF-8.
 IniFile loadLanguageFile(const std::string& path) {
@@ -19,7 +26,9 @@ IniFile loadLanguageFile(const std::string& path) {
 } // namespace
 
 std::string TLang::LanguageFileFor(const std::string& programPath, std::string_view code) {
-    return ChangeFileExt(programPath, "_" + std::string(code) + ".LNG");
+    std::string suffix = "_";
+    suffix.append(code).append(".LNG");
+    return ChangeFileExt(programPath, suffix);
 }
 
 void TLang::Start(const std::string& programPath, UserInterface* ui) {
@@ -27,28 +36,47 @@ void TLang::Start(const std::string& programPath, UserInterface* ui) {
     {
         std::lock_guard<std::mutex> lock(mutex_);
         programPath_ = programPath;
-        std::string dir = DirectoryOf(programPath);
+        programDir_ = DirectoryOf(programPath);
         code_ = "EN";
-        recording_ = !fileExists(dir + "DEFAULT.LNG");
+        recording_ = FindDataFile(kTemplateFileName, programDir_).empty();
         recorded_.clear();
         if (recording_) recorded_.push_back("[Text]");
-        languageIni_.open(dir + "LANGUAGE.INI");
+        const std::string listPath = FindDataFile(kListFileName, programDir_);
+        languageFolder_ = listPath.empty() ? DataFolders(programDir_).front() : DirectoryOf(listPath);
+        languageIni_ = listPath.empty() ? IniFile() : IniFile(listPath);
+        // The selection is the user's: it stays in the list file only where that file lies beside a
+        // portable program that may write there; otherwise the user's own LANGUAGE.INI holds it.
+        const bool besideWritable = !listPath.empty() && languageFolder_ == DataFolders(programDir_).front() &&
+                                    WritableFolder(programDir_, UserFolderKind::Config) == languageFolder_;
+        sharedSelection_ = besideWritable;
+        selectionIni_ = besideWritable ? IniFile() : IniFile(UserFolder(UserFolderKind::Config) + kListFileName);
         entries_.clear();
         for (const auto& [key, value] : languageIni_.sectionValues("Languages")) entries_.push_back(key + " - " + value);
         if (entries_.empty()) entries_.push_back("EN - English");
         texts_ = IniFile();
         languageFilePath_.clear();
-        selectLocked(languageIni_.readInteger("Settings", "SelectedLanguage", 1), ui, hook);
+        selectLocked(storedSelection(1), ui, hook);
     }
     if (hook) hook();
+}
+
+int TLang::storedSelection(int defaultPosition) const {
+    constexpr int kNone = std::numeric_limits<int>::min();
+    if (!sharedSelection_) {
+        const int own = selectionIni_.readInteger(kSettingsSection, kSelectedKey, kNone);
+        if (own != kNone) return own;
+    }
+    return languageIni_.readInteger(kSettingsSection, kSelectedKey, defaultPosition);
 }
 
 bool TLang::selectLocked(int position, UserInterface* ui, std::function<void()>& hookToRun) {
     if (position < 0 || position >= static_cast<int>(entries_.size())) position = 0;
     selectedEntry_ = position;
     code_ = entries_[static_cast<size_t>(position)].substr(0, 2);
-    languageFilePath_ = LanguageFileFor(programPath_, code_);
-    if (!fileExists(languageFilePath_)) {
+    const std::string name = FileNameOf(LanguageFileFor(programPath_, code_));
+    languageFilePath_ = FindDataFile(name, programDir_);
+    if (languageFilePath_.empty()) {
+        languageFilePath_ = languageFolder_ + name; // where it belongs, beside the list
         if (ui) ui->message(MessageKind::Error, "Error", "File not found: " + languageFilePath_);
         if (!recording_) return false;
     }
@@ -70,7 +98,14 @@ bool TLang::SelectLanguage(int position, UserInterface* ui) {
 
 bool TLang::StoreSelection() {
     std::lock_guard<std::mutex> lock(mutex_);
-    return languageIni_.writeInteger("Settings", "SelectedLanguage", selectedEntry_);
+    if (sharedSelection_) return languageIni_.writeInteger(kSettingsSection, kSelectedKey, selectedEntry_);
+    makeDirectories(DirectoryOf(selectionIni_.path()));
+    return selectionIni_.writeInteger(kSettingsSection, kSelectedKey, selectedEntry_);
+}
+
+std::string TLang::SelectionFilePath() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return sharedSelection_ ? languageIni_.path() : selectionIni_.path();
 }
 
 std::string TLang::Translate(std::string_view key, std::string_view defaultText) {
@@ -94,7 +129,7 @@ std::string TLang::LanguageCode() const {
 
 int TLang::SelectedIndex() const {
     std::lock_guard<std::mutex> lock(mutex_);
-    return languageIni_.readInteger("Settings", "SelectedLanguage", 0);
+    return storedSelection(0);
 }
 
 std::vector<std::string> TLang::LanguageEntries() const {
@@ -135,7 +170,8 @@ bool TLang::Finish(std::string* error) {
         out += line;
         out += "\r\n";
     }
-    WriteResult r = writeFileAtomic(DirectoryOf(programPath_) + "DEFAULT.LNG", out);
+    // Beside a portable program, else in the user's data folder, which the next start searches.
+    WriteResult r = writeFileAtomic(WritableFolder(programDir_, UserFolderKind::Data) + kTemplateFileName, out);
     if (!r) {
         if (error) *error = r.error;
         return false;

@@ -4,11 +4,17 @@
 // the default when there is none. Texts are Windows-1252 bytes like every 8-bit text of the
 // program (convert with cp1252ToUtf8 at the GUI/terminal boundary).
 //
-// Files, all beside the program:
+// Files, found through the data-file lookup (support/DataFiles.h: beside the program, then
+// ../share/flowmere/, then the XDG data folders):
 //   LANGUAGE.INI              [Languages] CODE=Name ... ; [Settings] SelectedLanguage=position (from 0)
 //   <program>_<CODE>.LNG      [Text] key = "text"  (e.g. flowmere_DE.LNG for the program flowmere)
 //   DEFAULT.LNG               when missing at start, every lookup is recorded and the template is
-//                             written there by Finish(): "[Text]" then one line per lookup.
+//                             written by Finish(): "[Text]" then one line per lookup. It goes beside
+//                             a portable program, else to $XDG_DATA_HOME/flowmere/.
+// The selected position is the user's state: it is stored in the LANGUAGE.INI found only when that
+// file lies beside a portable program that may write there (the build tree); otherwise (installed,
+// read-only) it goes to $XDG_CONFIG_HOME/flowmere/LANGUAGE.INI, which then holds just [Settings] and
+// whose SelectedLanguage wins over the shipped file's.
 //
 // Use the process-wide instance: fm::lang().Translate("NoVerticalsData", "No verticals data in file:\r\n").
 // Before Start() (unit tests, tools) it has no files and every lookup returns its default.
@@ -27,7 +33,7 @@ class TLang {
 public:
     TLang() = default;
 
-    // Start-up: reads LANGUAGE.INI beside programPath, decides recording mode (DEFAULT.LNG
+    // Start-up: reads the LANGUAGE.INI found for programPath's folder, decides recording mode (DEFAULT.LNG
     // missing), selects the stored position (default 1; a position outside the list selects the
     // first entry) and runs the selection change, reporting a missing language file through ui.
     // programPath names the program the language files are named after ("/opt/flowmere/flowmere").
@@ -41,7 +47,7 @@ public:
 
     // Two-letter code of the selected language, "EN" until a selection is made.
     std::string LanguageCode() const;
-    // SelectedLanguage of LANGUAGE.INI as stored (default 0). Callers indexing a table with it
+    // SelectedLanguage as stored (the user's choice, else the shipped LANGUAGE.INI's; default 0). Callers indexing a table with it
     // check the range themselves.
     int SelectedIndex() const;
 
@@ -50,7 +56,8 @@ public:
     std::vector<std::string> LanguageEntries() const;
     // Position of the entry selected in the list.
     int SelectedEntry() const;
-    // Path of the language file of the selected entry (shown as "Language text file:").
+    // Path of the language file of the selected entry (shown as "Language text file:"); when the
+    // file is missing, the path it belongs at (beside LANGUAGE.INI).
     std::string LanguageFilePath() const;
     bool Recording() const;
 
@@ -58,8 +65,10 @@ public:
     // file is reported as "File not found: " + path; outside recording mode the previous file
     // then stays in use. Returns true when the new file was taken into use.
     bool SelectLanguage(int position, UserInterface* ui);
-    // Dialog closed: stores the selected position as SelectedLanguage in LANGUAGE.INI.
+    // Dialog closed: stores the selected position as SelectedLanguage (see above for which file).
     bool StoreSelection();
+    // The file StoreSelection writes.
+    std::string SelectionFilePath() const;
 
     // Called after a new language file was taken into use (the GUI retranslates its windows).
     void SetLanguageChangedHook(std::function<void()> hook);
@@ -79,13 +88,18 @@ public:
 
 private:
     bool selectLocked(int position, UserInterface* ui, std::function<void()>& hookToRun);
+    int storedSelection(int defaultPosition) const;
 
     mutable std::mutex mutex_;
     std::string programPath_;
+    std::string programDir_;
+    std::string languageFolder_; // holds LANGUAGE.INI (the program's folder when there is none)
     std::string code_ = "EN";
     bool recording_ = false;
     std::vector<std::string> recorded_;
-    IniFile languageIni_;
+    IniFile languageIni_;    // the language list (read only unless sharedSelection_)
+    IniFile selectionIni_;   // the user's own LANGUAGE.INI with the selection
+    bool sharedSelection_ = false;
     std::vector<std::string> entries_{"EN - English"};
     int selectedEntry_ = 0;
     std::string languageFilePath_;

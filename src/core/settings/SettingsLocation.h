@@ -1,10 +1,11 @@
 #pragma once
-// Where the program keeps its settings and side files.
+// Where the program keeps its settings and side files (the folder rules are in support/DataFiles.h).
 //
-// Settings file: an explicit path (--settings FILE) wins; else the file beside the program when
-// that folder is writable; else $XDG_CONFIG_HOME/flowmere/ (default ~/.config/flowmere/) with the
-// same file name. Side files (rawpointdata.*): beside the program when writable, else
-// $XDG_CACHE_HOME/flowmere/ (default ~/.cache/flowmere/).
+// Settings file: an explicit path (--settings FILE) wins; else the file beside the program when it
+// runs from a writable portable folder (the build tree); else $XDG_CONFIG_HOME/flowmere/ (default
+// ~/.config/flowmere/) with the same file name — always so for an installed program. Side files
+// (rawpointdata.*, DEBUG.TXT): beside a writable portable program, else $XDG_CACHE_HOME/flowmere/
+// (default ~/.cache/flowmere/).
 #include <string>
 
 namespace fm {
