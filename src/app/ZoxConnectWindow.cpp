@@ -431,6 +431,21 @@ ZoxConnectWindow::ZoxConnectWindow(IniFile& programSettings, UserInterface& ui, 
     FillDrives();
     folder_ = QDir::currentPath();
     Translate();
+    // No button acts on Enter: Enter in the serial-number field must not start a connect that
+    // would overwrite the number just typed.
+    for (QPushButton* b : findChildren<QPushButton*>()) {
+        b->setAutoDefault(false);
+        b->setDefault(false);
+    }
+}
+
+void ZoxConnectWindow::keyPressEvent(QKeyEvent* event) {
+    // Escape does not close the window in the middle of a transfer; Stop and the close button do.
+    if (event->key() == Qt::Key_Escape && busy()) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 ZoxConnectWindow::~ZoxConnectWindow() {

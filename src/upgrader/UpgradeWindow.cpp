@@ -50,7 +50,16 @@ UpgradeWindow::UpgradeWindow(const std::string& settingsPath, bool unattended, Q
     for (const std::string& p : ports_) cbPort->addItem(FromPath(p));
     const int index = cbPort->findText(FromPath(stored));
     cbPort->setCurrentIndex(index);
-    if (!session_.SetPort(stored, ports_) || index < 0) cbPort->setCurrentIndex(cbPort->count() > 0 ? 0 : -1);
+    // No port chosen yet (a first start): the default "COM1" names no port on this platform, so
+    // the first port of the system is taken without an error box. A chosen port that has gone
+    // away is reported.
+    const bool nothingChosen = settings_.readString("Settings", "Comport", "").empty();
+    if (nothingChosen && index < 0 && !ports_.empty()) {
+        cbPort->setCurrentIndex(0);
+        session_.SetPort(ports_.front(), ports_);
+    } else if (!session_.SetPort(stored, ports_) || index < 0) {
+        cbPort->setCurrentIndex(cbPort->count() > 0 ? 0 : -1);
+    }
     fillingPorts_ = false;
 }
 

@@ -204,6 +204,9 @@ void ZoxConnectTests::stopEndsOnlyTheDownloadInProgress() {
     w.btnRetrieve->click();
     QTRY_VERIFY_WITH_TIMEOUT(w.btnStop->isVisible() && w.ProgressBar1->value() > 800, 10000);
     QCOMPARE(w.ProgressBar1->maximum(), 8002);
+    // Escape in the middle of a transfer leaves the window and the download as they are.
+    QTest::keyClick(w.CheckListBox, Qt::Key_Escape);
+    QVERIFY(w.isVisible() && w.busy());
     w.btnStop->click();
     QTRY_VERIFY_WITH_TIMEOUT(!w.busy(), 20000);
     QCOMPARE(FilesIn(data), QStringList{"SMALL.ZOX"});

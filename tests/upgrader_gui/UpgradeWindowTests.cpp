@@ -4,6 +4,7 @@
 // and a whole upgrade with a lost acknowledgement. Pictures of the window idle and at work.
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -365,6 +366,18 @@ private Q_SLOTS:
         QVERIFY2(driver.turns() - before < 40, qPrintable(QString::number(driver.turns() - before)));
         driver.stop();
         ::close(fds[0]);
+    }
+
+    void firstStartTakesTheFirstPortWithoutABox() {
+        ModalAnswerer answer;
+        const QString fresh = path("fresh/ZOX_Upgrade.INI");
+        QDir().mkpath(path("fresh"));
+        QFile::remove(fresh);
+        auto w = std::make_unique<UpgradeWindow>(fresh.toStdString());
+        w->show();
+        QTest::qWait(20);
+        QVERIFY(answer.boxes.isEmpty());
+        QCOMPARE(w->cbPort->currentIndex(), w->cbPort->count() > 0 ? 0 : -1);
     }
 
     void unknownPortIsReportedAndTheFirstPortShown() {
