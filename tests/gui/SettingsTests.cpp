@@ -243,8 +243,8 @@ private Q_SLOTS:
             QCOMPARE(opened, QList<QUrl>{QUrl::fromLocalFile(manual)});
         } else {
             QTRY_COMPARE(answer.boxes.size(), 1);
-            QCOMPARE(answer.boxes[0], "Error|User manual not found. Missing file: " + fm::guitest::BinaryDir() +
-                                          "/share/flowmere/FlowmereManual_EN.pdf");
+            QVERIFY(answer.boxes[0].startsWith("Error|User manual not found. Missing file: /"));
+            QVERIFY(answer.boxes[0].endsWith("/flowmere/FlowmereManual_EN.pdf"));
         }
         DocumentOpener() = saved;
     }

@@ -1,6 +1,7 @@
 #include "core/help/Manual.h"
 
 #include "support/AtomicFile.h"
+#include "support/DataFiles.h"
 #include "support/Text.h"
 
 namespace fm {
@@ -24,8 +25,6 @@ ManualLookup FindManual(const std::vector<std::string>& folders, const std::stri
     return r;
 }
 
-std::vector<std::string> ManualFolders(const std::string& programDir) {
-    return {programDir, programDir + "../share/flowmere/"};
-}
+std::vector<std::string> ManualFolders(const std::string& programDir) { return DataFolders(programDir); }
 
 } // namespace fm

@@ -20,7 +20,8 @@ struct ManualLookup {
 ManualLookup FindManual(const std::vector<std::string>& folders, const std::string& languageCode,
                         const std::function<bool(const std::string&)>& exists = {});
 
-// The folders a manual is looked for in: the program's folder, then ../share/flowmere/ beside it.
+// The folders a manual is looked for in: the program's data folders (support/DataFiles.h: beside
+// the program, ../share/flowmere/, the XDG data folders).
 std::vector<std::string> ManualFolders(const std::string& programDir);
 
 } // namespace fm
