@@ -7,6 +7,7 @@
 #include "cli/CliSession.h"
 #include "cli/Command.h"
 #include "cli/ExportKinds.h"
+#include "cli/FilesFrom.h"
 #include "core/workspace/OutputGuard.h"
 #include "core/workspace/Workspace.h"
 #include "support/Paths.h"
@@ -59,6 +60,7 @@ void printExportHelp(FILE* out) {
     }
     std::fputs("\nOptions of every kind:\n  -o OUT, --output OUT  write to OUT\n", out);
     std::fputs(ExportBatchUsage, out);
+    std::fputs(FilesFromUsage, out);
     std::fputs(SessionOptionsUsage, out);
 }
 
@@ -85,7 +87,10 @@ int runExport(const std::vector<std::string>& argsIn, const Globals& globals) {
         return ExitUsage;
     }
     int jobs = 1;
-    if (!TakeJobsOption(args, jobs, error) || !TakeOutDirOption(args, ExportOutputFolder(), error)) {
+    std::vector<std::string> listed;
+    bool fromList = false;
+    if (!TakeJobsOption(args, jobs, error) || !TakeOutDirOption(args, ExportOutputFolder(), error) ||
+        !TakeFilesFromOption(args, listed, fromList, error)) {
         std::fprintf(stderr, "flowmere-cli export %s: %s\n", kindName.c_str(), error.c_str());
         return ExitUsage;
     }
@@ -110,13 +115,15 @@ int runExport(const std::vector<std::string>& argsIn, const Globals& globals) {
         afterFile = false;
         kindArgs.push_back(a);
     }
-    if (file.empty()) {
+    files.insert(files.end(), listed.begin(), listed.end());
+    if (fromList && files.empty()) return ExitOk; // an empty list: nothing to export
+    if (files.empty()) {
         std::fprintf(stderr, "flowmere-cli export %s: no measurement file given\n", kindName.c_str());
         return ExitUsage;
     }
 
-    // Many files (or --jobs): one line of outcome per file.
-    if (files.size() > 1 || jobs > 1) return RunExportBatch(*kind, files, output, kindArgs, jobs, globals, options);
+    // Many files (a list, or --jobs): one line of outcome per file.
+    if (files.size() > 1 || jobs > 1 || fromList) return RunExportBatch(*kind, files, output, kindArgs, jobs, globals, options);
 
     CliSession session(globals, options);
     if (!session.Open(file)) return ExitFailure;
@@ -125,7 +132,7 @@ int runExport(const std::vector<std::string>& argsIn, const Globals& globals) {
 
 const CommandRegistrar registrar{Command{
     "export",
-    "export KIND FILE... [-o OUT | --out-dir DIR] [--jobs N] [options]\n"
+    "export KIND FILE... [--files-from LIST] [-o OUT | --out-dir DIR] [--jobs N] [options]\n"
     "  Writes an export of a measurement (kinds: see `flowmere-cli export --help`).\n",
     runExport}};
 

@@ -3,6 +3,7 @@
 
 #include "cli/CliSession.h"
 #include "cli/Command.h"
+#include "cli/FilesFrom.h"
 #include "cli/ShowJson.h"
 #include "core/workspace/Workspace.h"
 #include "support/Text.h"
@@ -14,20 +15,41 @@ namespace {
 std::string showUsage() {
     return std::string("show FILE [--json] [--raw] [--settings INI] [--numerical-average]\n"
                        "     [--bottom-coefficient X] [--debug-trace]\n"
+                       "show --json [FILE...] --files-from LIST [options]\n"
                        "  Loads a measurement (Tarvo .cfg, ZOX .ZOX/.QQC, Torvel .TSV; any letter case),\n"
                        "  computes it and prints the two summary texts of the main window; --json prints\n"
                        "  one JSON document instead (described in README.md). For a quick quality check\n"
                        "  (.QQC) the quality-check tables follow.\n"
                        "  Opening a .TSV imports it as the window does: the converted measurement is\n"
-                       "  written beside it as a .ZOX file (same name, last extension replaced).\n") +
-           SessionOptionsUsage;
+                       "  written beside it as a .ZOX file (same name, last extension replaced).\n"
+                       "  With --files-from (needs --json) every measurement named gives one document\n"
+                       "  on one line (JSON Lines); a file that cannot be loaded is reported on stderr\n"
+                       "  and makes the exit status 1.\n") +
+           FilesFromUsage + SessionOptionsUsage;
+}
+
+// One document per measurement, each on its own line, so that the output of many runs concatenates.
+int showJsonLines(const std::vector<std::string>& files, const Globals& globals, const SessionOptions& options) {
+    int status = ExitOk;
+    for (const auto& file : files) {
+        CliSession session(globals, options); // fresh per file: its messages are that file's alone
+        if (!session.Open(file)) {
+            std::fprintf(stderr, "%s: failed: cannot be loaded\n", file.c_str());
+            status = ExitFailure;
+            continue;
+        }
+        std::fputs(ShowJson(session.workspace(), file, session.messages(), true).c_str(), stdout);
+    }
+    return std::fflush(stdout) == 0 ? status : ExitFailure;
 }
 
 int runShow(const std::vector<std::string>& argsIn, const Globals& globals) {
     std::vector<std::string> args = argsIn;
     SessionOptions options;
     std::string error;
-    if (!TakeSessionOptions(args, options, error)) {
+    std::vector<std::string> listed;
+    bool fromList = false;
+    if (!TakeSessionOptions(args, options, error) || !TakeFilesFromOption(args, listed, fromList, error)) {
         std::fprintf(stderr, "flowmere-cli show: %s\n", error.c_str());
         return ExitUsage;
     }
@@ -49,13 +71,22 @@ int runShow(const std::vector<std::string>& argsIn, const Globals& globals) {
             return ExitUsage;
         }
     }
-    if (file.empty()) {
+    if (fromList && !json) {
+        std::fprintf(stderr, "flowmere-cli show: --files-from needs --json\n");
+        return ExitUsage;
+    }
+    if (file.empty() && !fromList) {
         std::fprintf(stderr, "flowmere-cli show: no measurement file given (see --help)\n");
         return ExitUsage;
     }
     if (json && !JsonAvailable()) {
         std::fprintf(stderr, "flowmere-cli show: --json is not available in this build (no nlohmann-json)\n");
         return ExitFailure;
+    }
+
+    if (fromList) {
+        if (!file.empty()) listed.insert(listed.begin(), file);
+        return showJsonLines(listed, globals, options);
     }
 
     CliSession session(globals, options);

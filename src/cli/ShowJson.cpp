@@ -201,7 +201,8 @@ Json slotsJson(const PointMeasurement& pm) {
 
 } // namespace
 
-std::string ShowJson(const Workspace& ws, const std::string& file, const std::vector<std::string>& messages) {
+std::string ShowJson(const Workspace& ws, const std::string& file, const std::vector<std::string>& messages,
+                     bool oneLine) {
     const bool pointData = ws.measurementKind == MeasurementKind::Point ||
                            ws.measurementKind == MeasurementKind::QuickQualityCheck;
     Json doc;
@@ -229,14 +230,14 @@ std::string ShowJson(const Workspace& ws, const std::string& file, const std::ve
         doc["qa_fields"] = lines(ws.pointData.qaFields);
     }
     // Invalid UTF-8 cannot occur (every text is converted above); replace rather than throw anyway.
-    return doc.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+    return doc.dump(oneLine ? -1 : 2, ' ', false, Json::error_handler_t::replace) + "\n";
 }
 
 #else
 
 bool JsonAvailable() { return false; }
 
-std::string ShowJson(const Workspace&, const std::string&, const std::vector<std::string>&) { return {}; }
+std::string ShowJson(const Workspace&, const std::string&, const std::vector<std::string>&, bool) { return {}; }
 
 #endif
 
