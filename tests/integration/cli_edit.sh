@@ -15,6 +15,8 @@ check() { # description, then the command; the command must succeed
 }
 export FLOWMERE_NOW="2026-01-02 03:04:05"
 export XDG_CACHE_HOME="$work/cache" XDG_CONFIG_HOME="$work/config"
+# The CLI stages its edits in $TMPDIR; a killed run leaves its folder there, removed with $work.
+export TMPDIR="$work"
 settings=(--settings "$work/Flowmere.INI")
 
 total() { sed -n "s/^$1: Q \([-0-9.]*\) .*/\1/p"; }
