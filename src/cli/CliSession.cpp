@@ -1,3 +1,4 @@
+#include "cli/Language.h"
 #include "cli/CliSession.h"
 
 #include <cstdio>
@@ -122,7 +123,7 @@ CliSession::CliSession(const Globals& globals, const SessionOptions& options) : 
         ui_.message(MessageKind::Warning, "Warning", "--now: not a date-time \"YYYY-MM-DD hh:mm:ss\": " + globals.now);
     const std::string programDir = DirectoryOf(ProgramPath(globals.programPath));
     // The GUI and the CLI share the language files named after the main program.
-    lang().Start(programDir + "Flowmere", &ui_);
+    StartLanguage(globals, ui_);
     const std::string settings = ResolveSettingsPath(
         !options.settingsPath.empty() ? options.settingsPath : globals.settingsPath, programDir);
     workspace_ = std::make_unique<Workspace>(ui_, lang(), settings);

@@ -10,6 +10,7 @@ struct Globals {
     std::string settingsPath; // --settings FILE, empty = default location
     std::string now;          // --now "YYYY-MM-DD hh:mm:ss" or $FLOWMERE_NOW, empty = real clock
     std::string programPath;  // argv[0] resolved
+    std::string language;     // --language CODE, empty = SelectedLanguage of LANGUAGE.INI
 };
 
 struct Command {

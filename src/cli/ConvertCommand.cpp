@@ -2,6 +2,7 @@
 // exactly as opening it does before loading (without loading or computing it).
 #include <cstdio>
 
+#include "cli/Language.h"
 #include "cli/CliSession.h"
 #include "cli/CliUserInterface.h"
 #include "cli/Command.h"
@@ -44,7 +45,7 @@ int runConvert(const std::vector<std::string>& argsIn, const Globals& globals) {
     if (!globals.now.empty() && !SetFixedNow(globals.now))
         ui.message(MessageKind::Warning, "Warning", "--now: not a date-time \"YYYY-MM-DD hh:mm:ss\": " + globals.now);
     // The language files are named after the main program, as for every other command.
-    lang().Start(DirectoryOf(ProgramPath(globals.programPath)) + "Flowmere", &ui);
+    StartLanguage(globals, ui);
     CDischarge discharge;
     PointMeasurement point;
     TorvelReader reader(&discharge, &point.result, &point, &ui,

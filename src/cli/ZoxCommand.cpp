@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <unistd.h>
 
+#include "cli/Language.h"
 #include "cli/CliUserInterface.h"
 #include "cli/Command.h"
 #include "core/lang/TLang.h"
@@ -172,7 +173,7 @@ int runZox(const std::vector<std::string>& args, const Globals& globals) {
 
     CliUserInterface ui;
     const std::string programDir = DirectoryOf(ProgramPath(globals.programPath));
-    lang().Start(programDir + "Flowmere", &ui);
+    StartLanguage(globals, ui);
     IniFile settings(ResolveSettingsPath(!o.settings.empty() ? o.settings : globals.settingsPath, programDir));
 
     PosixSerialPort port;

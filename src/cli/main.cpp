@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "cli/Language.h"
 #include "cli/Command.h"
 #include "core/Version.h"
 #include "support/DateTime.h"
@@ -22,7 +23,8 @@ namespace {
 using namespace fm::cli;
 
 void printUsage(FILE* out) {
-    std::fputs("Usage: flowmere-cli [--settings INI] [--now \"YYYY-MM-DD hh:mm:ss\"] COMMAND [ARGS...]\n"
+    std::fputs("Usage: flowmere-cli [--settings INI] [--language CODE] [--now \"YYYY-MM-DD hh:mm:ss\"] COMMAND\n"
+               "                   [ARGS...]\n"
                "       (the global options may also follow the command)\n"
                "\n"
                "Flowmere loads, recomputes, checks and exports river-discharge measurements\n"
@@ -30,6 +32,8 @@ void printUsage(FILE* out) {
                "\n"
                "Global options:\n"
                "  --settings INI  use this program settings file instead of Flowmere.INI\n"
+               "  --language CODE texts in this language (a code of LANGUAGE.INI: DE, EN, FR, NL);\n"
+               "                  default: the language chosen in the window (SelectedLanguage)\n"
                "  --now TIME      fixed clock for reproducible output (also $FLOWMERE_NOW)\n"
                "  --help          show this text\n"
                "  --version       show the program version\n",
@@ -48,11 +52,15 @@ void printUsage(FILE* out) {
                out);
 }
 
-// --settings and --now with their values, wherever they stand; false (with the message) when --now
+// --settings, --language and --now with their values, wherever they stand; false (with the message) when --now
 // is not a date-time.
 bool takeGlobalOption(const std::string& option, const std::string& value, Globals& globals) {
     if (option == "--settings") {
         globals.settingsPath = value;
+        return true;
+    }
+    if (option == "--language") {
+        globals.language = value;
         return true;
     }
     globals.now = value;
@@ -64,7 +72,7 @@ bool takeGlobalOption(const std::string& option, const std::string& value, Globa
     return true;
 }
 
-bool isGlobalOption(const std::string& a) { return a == "--settings" || a == "--now"; }
+bool isGlobalOption(const std::string& a) { return a == "--settings" || a == "--now" || a == "--language"; }
 
 } // namespace
 
@@ -112,6 +120,7 @@ int main(int argc, char** argv) {
         }
         args.push_back(a);
     }
+    if (!LanguageListed(globals)) return ExitUsage;
     for (const auto& c : registry())
         if (c.name == name) return c.run(args, globals);
     std::fprintf(stderr, "flowmere-cli: unknown command '%s' (see --help)\n", name.c_str());

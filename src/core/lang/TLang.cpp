@@ -1,6 +1,9 @@
 #include "core/lang/TLang.h"
 
+#include <cstdio>
 #include <limits>
+
+#include "core/lang/FormatCheck.h"
 
 #include "support/AtomicFile.h"
 #include "support/DataFiles.h"
@@ -31,7 +34,7 @@ std::string TLang::LanguageFileFor(const std::string& programPath, std::string_v
     return ChangeFileExt(programPath, suffix);
 }
 
-void TLang::Start(const std::string& programPath, UserInterface* ui) {
+void TLang::Start(const std::string& programPath, UserInterface* ui, std::string_view preferredCode) {
     std::function<void()> hook;
     {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -55,7 +58,14 @@ void TLang::Start(const std::string& programPath, UserInterface* ui) {
         if (entries_.empty()) entries_.push_back("EN - English");
         texts_ = IniFile();
         languageFilePath_.clear();
-        selectLocked(storedSelection(1), ui, hook);
+        int position = storedSelection(1);
+        if (!preferredCode.empty())
+            for (size_t i = 0; i < entries_.size(); ++i)
+                if (equalsIgnoreCase(entries_[i].substr(0, 2), preferredCode)) {
+                    position = static_cast<int>(i);
+                    break;
+                }
+        selectLocked(position, ui, hook);
     }
     if (hook) hook();
 }
@@ -81,6 +91,7 @@ bool TLang::selectLocked(int position, UserInterface* ui, std::function<void()>&
         if (!recording_) return false;
     }
     texts_ = loadLanguageFile(languageFilePath_);
+    rejectedKeys_.clear();
     hookToRun = hook_;
     return true;
 }
@@ -119,7 +130,24 @@ std::string TLang::Translate(std::string_view key, std::string_view defaultText)
     }
     if (key.empty()) return std::string(defaultText);
     std::string value = texts_.readString(kTextSection, key, "");
-    return value.empty() ? std::string(defaultText) : value;
+    if (value.empty()) return std::string(defaultText);
+    if (!SameConversions(defaultText, value)) {
+        // The file is outside input: a text that would take other arguments than the program
+        // passes is never used.
+        if (rejectedKeys_.insert(toUpperAscii(std::string(key))).second) {
+            const std::string warning = "Language file " + languageFilePath_ + ": the text of " + std::string(key) +
+                                        " does not take the values of its English text; the English text is used";
+            if (warningSink_) warningSink_(warning);
+            else std::fprintf(stderr, "flowmere: %s\n", warning.c_str());
+        }
+        return std::string(defaultText);
+    }
+    return value;
+}
+
+void TLang::SetWarningSink(std::function<void(const std::string&)> sink) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    warningSink_ = std::move(sink);
 }
 
 std::string TLang::LanguageCode() const {

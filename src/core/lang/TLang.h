@@ -20,6 +20,7 @@
 // Before Start() (unit tests, tools) it has no files and every lookup returns its default.
 #include <functional>
 #include <mutex>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,10 +38,14 @@ public:
     // missing), selects the stored position (default 1; a position outside the list selects the
     // first entry) and runs the selection change, reporting a missing language file through ui.
     // programPath names the program the language files are named after ("/opt/flowmere/flowmere").
-    void Start(const std::string& programPath, UserInterface* ui);
+    // A non-empty preferredCode selects the listed entry with that code (any case) in place of the
+    // stored position; LanguageCode() then tells whether it was listed.
+    void Start(const std::string& programPath, UserInterface* ui, std::string_view preferredCode = {});
 
     // key empty -> defaultText without a lookup. In recording mode every call is appended to the
-    // template, duplicates included.
+    // template, duplicates included. A stored text whose printf conversions differ from the
+    // default's (FormatCheck.h) is not used: the default is returned and the entry is reported
+    // once per selected file through the warning sink.
     std::string Translate(std::string_view key, std::string_view defaultText);
     // The text is both key and default.
     std::string TranslateKey(std::string_view text) { return Translate(text, text); }
@@ -69,6 +74,9 @@ public:
     bool StoreSelection();
     // The file StoreSelection writes.
     std::string SelectionFilePath() const;
+
+    // Where rejected entries are reported (UTF-8 text; standard error when none is set).
+    void SetWarningSink(std::function<void(const std::string&)> sink);
 
     // Called after a new language file was taken into use (the GUI retranslates its windows).
     void SetLanguageChangedHook(std::function<void()> hook);
@@ -105,6 +113,8 @@ private:
     std::string languageFilePath_;
     IniFile texts_; // the language file in use (read once when selected)
     std::function<void()> hook_;
+    std::function<void(const std::string&)> warningSink_;
+    std::set<std::string> rejectedKeys_; // upper-case keys reported for the file in use
 };
 
 // The one language component of the process.
