@@ -22,6 +22,7 @@
 #include "core/workspace/OutputGuard.h"
 #include "core/workspace/WorkspaceXml.h"
 #include "support/AtomicFile.h"
+#include "support/SafeFiles.h"
 #include "support/DateTime.h"
 #include "support/IniFile.h"
 #include "support/Numbers.h"
@@ -197,19 +198,22 @@ void MainWindow::ExportGraphics() {
     if (name.isEmpty()) return;
     const auto paths = GraphicsExportPaths(toPath(name));
     if (ReplacesMeasurement(ui_, ws_, {paths.begin(), paths.end()})) return;
+    // The three pictures are written together: all of them or none.
+    std::vector<std::pair<std::string, std::string>> files;
     for (int i = 0; i < 3; ++i) {
-        const QString path = fromPath(paths[static_cast<size_t>(i)]);
+        const std::string& path = paths[static_cast<size_t>(i)];
         QByteArray bytes;
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);
-        const bool encoded = charts_->Picture(i + 1).save(&buffer, "BMP");
-        const WriteResult written = encoded ? writeFileAtomic(paths[static_cast<size_t>(i)],
-                                                              std::string(bytes.constData(), static_cast<size_t>(bytes.size())))
-                                            : WriteResult{false, "cannot encode the picture"};
-        if (!written.ok) {
-            ui_.message(MessageKind::Error, "Error", FileCreateErrorText + std::string(": ") + toUtf8(path));
+        if (!charts_->Picture(i + 1).save(&buffer, "BMP")) {
+            ui_.message(MessageKind::Error, "Error", FileCreateErrorText + std::string(": ") + path);
             return;
         }
+        files.emplace_back(path, std::string(bytes.constData(), static_cast<size_t>(bytes.size())));
+    }
+    if (const WriteResult written = writeFilesAtomic(files); !written) {
+        ui_.message(MessageKind::Error, "Error", FileCreateErrorText + std::string(": ") + written.error);
+        return;
     }
     ui_.message(MessageKind::Information, "Information",
                 SavedGraphicsMessage(cp1252ToUtf8(ws_.Translate("SavedGraphicsTo", "Saved Graphics to :")), paths));

@@ -7,6 +7,7 @@
 #include "core/export/TextOutputOptions.h"
 #include "core/settings/SettingsKeys.h"
 #include "core/workspace/Workspace.h"
+#include "support/Text.h"
 
 namespace fm::cli {
 
@@ -41,7 +42,8 @@ int runText(CliSession& session, const std::string& outputIn, const std::vector<
     const std::string output = outputIn.empty() ? DefaultExportPath(ws, ".TXT") : outputIn;
     if (!OutputAllowed(session, {output})) return ExitFailure;
     if (ws.discharge.WriteTextOutput(ws.VerticalsFilePath, output, o) < 0) {
-        session.ui().message(MessageKind::Error, "Error", "Cannot write the text file: " + output);
+        session.ui().message(MessageKind::Error, "Error", "Cannot write the text file: " + output +
+                                                             (ws.discharge.errorText.empty() ? "" : " (" + cp1252ToUtf8(ws.discharge.errorText) + ")"));
         return ExitFailure;
     }
     std::printf("%s\n", output.c_str());

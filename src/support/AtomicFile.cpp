@@ -1,9 +1,12 @@
 #include "support/AtomicFile.h"
+#include "support/SafeFiles.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -30,27 +33,77 @@ bool writeAll(int fd, const char* data, size_t size, int& err) {
 }
 } // namespace
 
-WriteResult writeFileAtomic(const std::string& path, std::string_view bytes) {
-    WriteResult result;
-    if (path.empty()) {
-        result.error = "Cannot write a file without a name";
-        return result;
+namespace {
+
+// A file being written: its data sits in an unnamed temporary file (O_TMPFILE) or, where the
+// folder's file system has none, in a named one ".NAME.tmpXXXXXX" beside the target.
+struct PendingFile {
+    std::string path;
+    std::string tmp; // the named temporary, once there is one
+    int fd = -1;
+};
+
+bool gSyncOnWrite = true;
+
+std::string temporaryPrefix(const std::string& path) { return "." + FileNameOf(path) + ".tmp"; }
+
+// Removes what writes of the same target that were killed left behind: ".NAME.tmpXXXXXX".
+void removeStaleTemporaries(const std::string& path) {
+    const std::string dir = DirectoryOf(path);
+    const std::string prefix = temporaryPrefix(path);
+    DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
+    if (!d) return;
+    std::vector<std::string> stale;
+    while (dirent* e = ::readdir(d)) {
+        const std::string name = e->d_name;
+        if (name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0) stale.push_back(name);
     }
-    std::string dir = DirectoryOf(path);
-    std::string tmpl = (dir.empty() ? std::string() : dir) + "." + FileNameOf(path) + ".tmpXXXXXX";
-    std::string tmp = tmpl;
-    int fd = ::mkstemp(tmp.data());
-    if (fd < 0) {
-        result.error = "Cannot create " + path + ": " + reason(errno);
-        return result;
+    ::closedir(d);
+    for (const auto& name : stale) {
+        const std::string full = dir + name;
+        struct stat st {};
+        if (::lstat(full.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid()) ::unlink(full.c_str());
+    }
+}
+
+// A name "<prefix>XXXXXX" that does not exist yet (for linking the unnamed file).
+std::string freshTemporaryName(const std::string& path) {
+    static const char digits[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    static unsigned long long counter = 0;
+    unsigned long long seed = (static_cast<unsigned long long>(::getpid()) << 32) ^
+                              static_cast<unsigned long long>(::time(nullptr)) ^ (++counter * 0x9E3779B97F4A7C15ull);
+    std::string name = DirectoryOf(path) + temporaryPrefix(path);
+    for (int i = 0; i < 6; ++i) {
+        seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+        name += digits[(seed >> 33) % (sizeof digits - 1)];
+    }
+    return name;
+}
+
+// Creates the temporary file, writes the bytes and flushes them to disk, with the permissions of
+// the file it replaces (a new file gets the usual 0666 & ~umask).
+bool prepare(const std::string& path, std::string_view bytes, PendingFile& p, std::string& error) {
+    p.path = path;
+    removeStaleTemporaries(path);
+    const std::string dir = DirectoryOf(path);
+#ifdef O_TMPFILE
+    p.fd = ::open(dir.empty() ? "." : dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+#endif
+    if (p.fd < 0) {
+        p.tmp = dir + temporaryPrefix(path) + "XXXXXX";
+        p.fd = ::mkstemp(p.tmp.data());
+        if (p.fd < 0) {
+            p.tmp.clear();
+            error = "Cannot create " + path + ": " + reason(errno);
+            return false;
+        }
     }
     int err = 0;
-    bool ok = writeAll(fd, bytes.data(), bytes.size(), err);
-    if (ok && ::fsync(fd) != 0) {
+    bool ok = writeAll(p.fd, bytes.data(), bytes.size(), err);
+    if (ok && gSyncOnWrite && ::fsync(p.fd) != 0) {
         err = errno;
         ok = false;
     }
-    // Keep the permissions of the file being replaced; a new file gets the usual 0666 & ~umask.
     struct stat st {};
     mode_t mode;
     if (::stat(path.c_str(), &st) == 0) {
@@ -60,40 +113,127 @@ WriteResult writeFileAtomic(const std::string& path, std::string_view bytes) {
         ::umask(mask);
         mode = 0666 & ~mask;
     }
-    if (ok && ::fchmod(fd, mode) != 0) {
+    if (ok && ::fchmod(p.fd, mode) != 0) {
         err = errno;
         ok = false;
     }
-    if (::close(fd) != 0 && ok) {
-        err = errno;
-        ok = false;
+    if (!ok) error = "Cannot write " + path + ": " + reason(err);
+    return ok;
+}
+
+// Gives the temporary file its place: linked under a temporary name when unnamed, then renamed
+// over the target.
+bool finish(PendingFile& p, std::string& error) {
+    int err = 0;
+    if (p.tmp.empty()) {
+        const std::string proc = "/proc/self/fd/" + std::to_string(p.fd);
+        for (int attempt = 0; attempt < 100 && p.tmp.empty(); ++attempt) {
+            std::string name = freshTemporaryName(p.path);
+            if (::linkat(AT_FDCWD, proc.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+                p.tmp = name;
+            } else if (errno != EEXIST) {
+                err = errno;
+                break;
+            }
+        }
+        if (p.tmp.empty()) {
+            error = "Cannot write " + p.path + ": " + reason(err ? err : EEXIST);
+            return false;
+        }
     }
-    if (ok && ::rename(tmp.c_str(), path.c_str()) != 0) {
-        err = errno;
-        ok = false;
+    if (::close(p.fd) != 0) err = errno;
+    p.fd = -1;
+    if (err == 0 && ::rename(p.tmp.c_str(), p.path.c_str()) != 0) err = errno;
+    if (err != 0) {
+        error = "Cannot write " + p.path + ": " + reason(err);
+        return false;
     }
-    if (!ok) {
-        ::unlink(tmp.c_str());
-        result.error = "Cannot write " + path + ": " + reason(err);
-        return result;
-    }
-    // Make the rename itself durable; a failure here does not undo a completed write.
-    int dfd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY);
+    p.tmp.clear();
+    return true;
+}
+
+void discard(PendingFile& p) {
+    if (p.fd >= 0) ::close(p.fd);
+    p.fd = -1;
+    if (!p.tmp.empty()) ::unlink(p.tmp.c_str());
+    p.tmp.clear();
+}
+
+// Makes the renames durable; a failure here does not undo completed writes.
+void syncFolder(const std::string& path) {
+    if (!gSyncOnWrite) return;
+    const std::string dir = DirectoryOf(path);
+    int dfd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dfd >= 0) {
         ::fsync(dfd);
         ::close(dfd);
     }
+}
+
+} // namespace
+
+void SetSyncOnWrite(bool on) { gSyncOnWrite = on; }
+
+WriteResult writeFileAtomic(const std::string& path, std::string_view bytes) {
+    return writeFilesAtomic({{path, std::string(bytes)}});
+}
+
+WriteResult writeFilesAtomic(const std::vector<std::pair<std::string, std::string>>& files) {
+    WriteResult result;
+    for (const auto& f : files) {
+        if (f.first.empty()) {
+            result.error = "Cannot write a file without a name";
+            return result;
+        }
+    }
+    std::vector<PendingFile> pending(files.size());
+    for (size_t i = 0; i < files.size(); ++i) {
+        if (!prepare(files[i].first, files[i].second, pending[i], result.error)) {
+            for (auto& p : pending) discard(p);
+            return result;
+        }
+    }
+    for (size_t i = 0; i < pending.size(); ++i) {
+        if (!finish(pending[i], result.error)) {
+            for (auto& p : pending) discard(p);
+            return result;
+        }
+    }
+    for (const auto& f : files) syncFolder(f.first);
     result.ok = true;
     return result;
 }
 
 std::optional<std::string> readFile(const std::string& path, size_t maxBytes) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || static_cast<unsigned long long>(st.st_size) > maxBytes) {
-        ::close(fd);
+    return readFile(path, maxBytes, nullptr);
+}
+
+std::optional<std::string> readFile(const std::string& path, size_t maxBytes, ReadError* error) {
+    auto fail = [error](int err, std::string reasonText = {}) -> std::optional<std::string> {
+        if (error) {
+            error->missing = err == ENOENT || err == ENOTDIR;
+            error->reason = reasonText.empty() ? reason(err) : reasonText;
+        }
         return std::nullopt;
+    };
+    auto tooLarge = [maxBytes] {
+        return "larger than " + std::to_string(maxBytes / (1024u * 1024u)) + " MB";
+    };
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return fail(errno);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        int err = errno;
+        ::close(fd);
+        return fail(err);
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return fail(0, "not a regular file");
+    }
+    if (static_cast<unsigned long long>(st.st_size) > maxBytes) {
+        ::close(fd);
+        return fail(0, tooLarge());
     }
     std::string data;
     data.reserve(static_cast<size_t>(st.st_size));
@@ -102,18 +242,30 @@ std::optional<std::string> readFile(const std::string& path, size_t maxBytes) {
         ssize_t n = ::read(fd, buf, sizeof buf);
         if (n < 0) {
             if (errno == EINTR) continue;
+            int err = errno;
             ::close(fd);
-            return std::nullopt;
+            return fail(err);
         }
         if (n == 0) break;
         if (data.size() + static_cast<size_t>(n) > maxBytes) {
             ::close(fd);
-            return std::nullopt;
+            return fail(0, tooLarge());
         }
         data.append(buf, static_cast<size_t>(n));
     }
     ::close(fd);
     return data;
+}
+
+std::string CannotReadText(const std::string& path, const ReadError& error) {
+    return "Cannot read " + path + ": " + error.reason;
+}
+
+std::string UnreadableReason(const std::string& path) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return reason(errno);
+    ::close(fd);
+    return {};
 }
 
 bool fileExists(const std::string& path) {
@@ -129,6 +281,16 @@ bool directoryExists(const std::string& path) {
 bool directoryWritable(const std::string& dir) {
     std::string base = dir.empty() ? std::string(".") : dir;
     if (!directoryExists(base)) return false;
+#ifdef O_TMPFILE
+    // An unnamed file: nothing is left behind, whatever happens to the program meanwhile.
+    int tfd = ::open(base.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (tfd >= 0) {
+        ::close(tfd);
+        return true;
+    }
+    if (errno == EACCES || errno == EROFS || errno == EPERM) return false;
+#endif
+    if (::access(base.c_str(), W_OK | X_OK) != 0) return false;
     std::string probe = base + (base.back() == '/' ? "" : "/") + ".flowmere-probeXXXXXX";
     int fd = ::mkstemp(probe.data());
     if (fd < 0) return false;

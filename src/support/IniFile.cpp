@@ -1,4 +1,8 @@
 #include "support/IniFile.h"
+#include "support/IniUpdate.h"
+
+#include <map>
+#include <mutex>
 
 #include <charconv>
 #include <sys/stat.h>
@@ -8,6 +12,37 @@
 #include "support/Text.h"
 
 namespace fm {
+
+namespace {
+// The open IniUpdates, by store: writes to a store with an open update stay in the store until
+// the update commits. (Kept here so that a store carries no extra state.)
+struct UpdateState {
+    int depth = 0;
+    bool pending = false;
+};
+std::mutex& updatesMutex() {
+    static std::mutex m;
+    return m;
+}
+std::map<const IniFile*, UpdateState>& updates() {
+    static std::map<const IniFile*, UpdateState> m;
+    return m;
+}
+bool UpdateOpen(const IniFile* ini) {
+    std::lock_guard<std::mutex> lock(updatesMutex());
+    return updates().count(ini) > 0;
+}
+bool UpdatePending(const IniFile* ini) {
+    std::lock_guard<std::mutex> lock(updatesMutex());
+    auto it = updates().find(ini);
+    return it != updates().end() && it->second.pending;
+}
+void MarkUpdatePending(const IniFile* ini) {
+    std::lock_guard<std::mutex> lock(updatesMutex());
+    updates()[ini].pending = true;
+}
+} // namespace
+
 
 namespace {
 std::string unquote(std::string_view v) {
@@ -70,7 +105,7 @@ void IniFile::reload() {
 }
 
 void IniFile::refreshIfChanged() const {
-    if (path_.empty()) return;
+    if (path_.empty() || UpdatePending(this)) return;
     if (stampOf() == stamp_) return;
     const_cast<IniFile*>(this)->reload();
 }
@@ -291,7 +326,42 @@ bool IniFile::eraseKey(std::string_view section, std::string_view key) {
     return commit(std::move(lines));
 }
 
+IniUpdate::IniUpdate(IniFile& ini) : ini_(ini) {
+    std::lock_guard<std::mutex> lock(updatesMutex());
+    ++updates()[&ini_].depth;
+}
+
+IniUpdate::~IniUpdate() {
+    if (open_) commit();
+}
+
+bool IniUpdate::commit(std::string* error) {
+    if (!open_) return true;
+    open_ = false;
+    {
+        std::lock_guard<std::mutex> lock(updatesMutex());
+        auto it = updates().find(&ini_);
+        if (it == updates().end()) return true;
+        if (--it->second.depth > 0) return true;
+        const bool pending = it->second.pending;
+        updates().erase(it);
+        if (!pending) return true;
+    }
+    // The store holds every write of the update; the file gets them in one rewrite.
+    const WriteResult written = writeFileAtomic(ini_.path(), ini_.text());
+    ini_.reload();
+    if (!written && error) *error = written.error;
+    return written.ok;
+}
+
 bool IniFile::commit(std::vector<Line> lines) {
+    if (UpdateOpen(this)) {
+        lines_ = std::move(lines);
+        finalEol_ = true;
+        buildIndex();
+        MarkUpdatePending(this);
+        return true;
+    }
     std::swap(lines, lines_);
     bool hadFinalEol = finalEol_;
     finalEol_ = true; // a rewritten file always ends its last line

@@ -3,6 +3,7 @@
 #include "core/export/ExportOptionsNumbers.h"
 #include "support/Format.h"
 #include "support/IniFile.h"
+#include "support/IniUpdate.h"
 #include "support/Numbers.h"
 
 namespace fm {
@@ -54,6 +55,8 @@ void ExportOptions::Show(ExportKind k, const std::string& mainStationNr, const I
 bool ExportOptions::Close(IniFile& p, IniFile* measurement, std::string& mainStationNr) {
     const char* s = SettingsSection;
     bool ok = true;
+    // The dialog's keys reach the file in one rewrite: never half of a choice (two BIBER versions).
+    IniUpdate update(p);
     if (kind == ExportKind::Depth) {
         ok &= p.writeBool(s, "DepthOutputPositive", depthPositive);
         ok &= p.writeBool(s, "DepthOutputNegative", depthNegative);
@@ -71,6 +74,7 @@ bool ExportOptions::Close(IniFile& p, IniFile* measurement, std::string& mainSta
     }
     ok &= p.writeBool(s, "DepthReferenceBottom", depthReferenceBottom);
     ok &= p.writeBool(s, "DepthReferenceSurface", depthReferenceSurface);
+    ok &= update.commit();
     kind = ExportKind::None;
     return ok;
 }
@@ -110,10 +114,13 @@ bool ExportOptions::StoreBaremeAfterOk(IniFile& m, std::string* error) const {
     auto level = BaremeWaterLevelValue(error);
     if (!level) return false;
     const char* b = BaremeSettingsSection;
+    IniUpdate update(m);
     bool ok = m.writeBool(b, "UseCentimeters", baremeCentimeters) && m.writeBool(b, "UseMeters", baremeMeters) &&
               m.writeString(b, "MeasurementNr", baremeMeasurementNr) &&
               m.writeString(b, "StationIdentification", baremeStationId) && m.writeFloat(b, "WaterLevel", *level);
-    if (!ok && error) *error = m.lastError();
+    std::string why;
+    ok = update.commit(&why) && ok;
+    if (!ok && error) *error = why.empty() ? m.lastError() : why;
     return ok;
 }
 

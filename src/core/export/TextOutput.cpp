@@ -4,12 +4,17 @@
 #include "core/export/TextOutputOptions.h"
 #include "core/model/CDischarge.h"
 #include "support/AtomicFile.h"
+#include "support/SafeFiles.h"
 #include "support/DateTime.h"
 #include "support/Format.h"
 #include "support/Numbers.h"
 #include "support/Text.h"
 
 #include <array>
+#include <cerrno>
+#include <cstring>
+#include <utility>
+#include <vector>
 #include <cmath>
 #include <fstream>
 
@@ -227,7 +232,10 @@ std::string profileFileName(const std::string& output, int number) {
 int CDischarge::WriteTextOutput(const std::string& inputFileName, const std::string& outputFileName,
                                 const TextOutputOptions& options) {
     std::ifstream input(inputFileName, std::ios::binary);
-    if (!input.is_open()) return -1;
+    if (!input.is_open()) {
+        SetError(5, "Cannot read " + inputFileName + ": " + std::strerror(errno));
+        return -1;
+    }
 
     const float L = settings.lengthFactor;
     const float V = settings.velocityFactor;
@@ -271,6 +279,8 @@ int CDischarge::WriteTextOutput(const std::string& inputFileName, const std::str
     if (options.details) summary.emplace_back("------------DETAILS--------------\r\n");
 
     Group group(*this, options);
+    // The profile files and the text file are written together at the end, all or nothing.
+    std::vector<std::pair<std::string, std::string>> files;
     bool anyRecord = false;
     double lastTime = 0;
     int lastSerial = 0;
@@ -281,7 +291,7 @@ int CDischarge::WriteTextOutput(const std::string& inputFileName, const std::str
         if (anyRecord && options.profilesToSeparateFiles && id.verticalNumber != group.number) {
             std::string profile;
             group.write(profile);
-            if (!writeFileAtomic(profileFileName(outputFileName, group.number), profile)) return -1;
+            files.emplace_back(profileFileName(outputFileName, group.number), std::move(profile));
             group.records = 0;
         }
         if (!anyRecord || group.records == 0) group.start(largest);
@@ -293,7 +303,7 @@ int CDischarge::WriteTextOutput(const std::string& inputFileName, const std::str
     if (anyRecord && options.profilesToSeparateFiles) {
         std::string profile;
         group.write(profile);
-        if (!writeFileAtomic(profileFileName(outputFileName, group.number), profile)) return -1;
+        files.emplace_back(profileFileName(outputFileName, group.number), std::move(profile));
     }
 
     const auto start = DecodeDateTime(anyRecord ? group.startTime : 0.0);
@@ -308,7 +318,12 @@ int CDischarge::WriteTextOutput(const std::string& inputFileName, const std::str
         for (const auto& line : summary) out += cut(line) + "\r\n";
     }
     if (options.details && group.records > 0 && !group.detailLines.empty()) group.write(out);
-    if (!writeFileAtomic(outputFileName, out)) return -1;
+    files.emplace_back(outputFileName, std::move(out));
+    const WriteResult written = writeFilesAtomic(files);
+    if (!written) {
+        SetError(3, written.error);
+        return -1;
+    }
     return group.records;
 }
 

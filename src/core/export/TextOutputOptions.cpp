@@ -2,6 +2,7 @@
 
 #include "core/settings/SettingsKeys.h"
 #include "support/IniFile.h"
+#include "support/IniUpdate.h"
 
 namespace fm {
 
@@ -17,6 +18,7 @@ TextOutputOptions ReadTextOutputOptions(const IniFile& ini) {
 }
 
 void StoreTextOutputOptions(IniFile& ini, const TextOutputOptions& o) {
+    IniUpdate update(ini); // one rewrite for the dialog's six keys
     settings::write(ini, settings::Summary, o.summary);
     settings::write(ini, settings::Details, o.details);
     settings::write(ini, settings::StandardDeviations, o.standardDeviations);

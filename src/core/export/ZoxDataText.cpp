@@ -2,6 +2,7 @@
 
 #include "core/model/MeasurementMethod.h"
 #include "support/AtomicFile.h"
+#include "support/SafeFiles.h"
 #include "support/Format.h"
 #include "support/Text.h"
 
@@ -105,17 +106,10 @@ std::string ZoxDataTextToRtf(const std::string& text) {
 }
 
 bool SaveZoxDataText(const std::string& path, const std::string& text, std::string* error) {
-    auto plain = writeFileAtomic(path, text);
-    if (!plain) {
-        if (error) *error = plain.error;
-        return false;
-    }
-    auto rich = writeFileAtomic(path + ".RTF", ZoxDataTextToRtf(text));
-    if (!rich) {
-        if (error) *error = rich.error;
-        return false;
-    }
-    return true;
+    // Both files or neither: the text and its rich-text copy are renamed into place together.
+    auto written = writeFilesAtomic({{path, text}, {path + ".RTF", ZoxDataTextToRtf(text)}});
+    if (!written && error) *error = written.error;
+    return written.ok;
 }
 
 } // namespace fm

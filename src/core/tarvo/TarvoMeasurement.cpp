@@ -2,6 +2,7 @@
 
 #include "core/model/MeasurementMethod.h"
 #include "support/AtomicFile.h"
+#include "support/SafeFiles.h"
 #include "support/Paths.h"
 
 namespace fm {
@@ -19,6 +20,14 @@ TarvoLoadResult LoadTarvoVerticals(CDischarge& discharge, const std::string& ver
         r.messageKey = "FileNotFound";
         r.messageDefault = "File not found:\r\n";
         r.messagePath = verticalsPath;
+        return r;
+    }
+    if (const std::string why = UnreadableReason(verticalsPath); !why.empty()) {
+        // The file is there but cannot be read: say so rather than "no verticals".
+        r.status = TarvoLoadStatus::NoVerticals;
+        r.messageKey = "CannotReadFile";
+        r.messageDefault = "Cannot read file:\r\n";
+        r.messagePath = verticalsPath + "\r\n" + why;
         return r;
     }
     const int n = discharge.LoadVerticals(verticalsPath);

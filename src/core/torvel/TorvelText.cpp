@@ -1,6 +1,7 @@
 #include "core/torvel/TorvelText.h"
 
 #include "support/AtomicFile.h"
+#include "support/SafeFiles.h"
 #include "support/Text.h"
 
 
@@ -25,11 +26,15 @@ TorvelLines SplitTorvelText(std::string_view text) {
     return out;
 }
 
-TorvelReadStatus ReadTorvelLines(const std::string& path, TorvelLines& out) {
+TorvelReadStatus ReadTorvelLines(const std::string& path, TorvelLines& out, std::string* why) {
     out = TorvelLines{};
     if (!fileExists(path)) return TorvelReadStatus::NotFound;
-    auto text = readFile(path, kTorvelMaxFileSize);
-    if (!text) return TorvelReadStatus::Unreadable;
+    ReadError error;
+    auto text = readFile(path, kTorvelMaxFileSize, &error);
+    if (!text) {
+        if (why) *why = CannotReadText(path, error);
+        return error.missing ? TorvelReadStatus::NotFound : TorvelReadStatus::Unreadable;
+    }
     out = SplitTorvelText(*text);
     return TorvelReadStatus::Ok;
 }

@@ -25,7 +25,8 @@ constexpr uintmax_t kTorvelMaxFileSize = 256ull * 1024 * 1024;
 
 // Reads the file and splits it into lines at CR LF, LF or a lone CR. A last line end gives no empty
 // line after it. A path that is not a regular file counts as not found.
-TorvelReadStatus ReadTorvelLines(const std::string& path, TorvelLines& out);
+// Unreadable: *why gets "Cannot read PATH: reason".
+TorvelReadStatus ReadTorvelLines(const std::string& path, TorvelLines& out, std::string* why = nullptr);
 // The same splitting on text already in memory (tests, fuzzing).
 TorvelLines SplitTorvelText(std::string_view text);
 

@@ -1,4 +1,5 @@
 #include "core/workspace/FileSelection.h"
+#include "support/IniUpdate.h"
 
 #include "core/settings/SettingsKeys.h"
 #include "support/AtomicFile.h"
@@ -45,10 +46,11 @@ bool ConfirmFileSelection(IniFile& ini, Instrument instrument, TarvoFileType fil
         choice.selectedName = nameField;
         choice.selectedPath = JoinPath(folder, nameField);
     }
+    IniUpdate update(ini); // folder, instrument and file type in one rewrite
     bool ok = settings::write(ini, folderKey(instrument), folder);
     ok = settings::write(ini, settings::Instrument, static_cast<int>(instrument)) && ok;
     ok = settings::write(ini, settings::FileType, static_cast<int>(fileType)) && ok;
-    return ok;
+    return update.commit() && ok;
 }
 
 } // namespace fm

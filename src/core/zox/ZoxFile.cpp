@@ -346,7 +346,11 @@ int WriteZoxFile(const std::string& path, PointMeasurement& m, const CDischarge&
     };
     if (m.result.verticals < 1) return fail("ErrorReadingVerticals", "Error while reading verticals data in:\r\n", ZoxWriteNoVerticals);
     const std::string image = EncodeZox(m, d, correction, options.torvelOrigin);
-    if (!writeFileAtomic(path, image)) return fail("FileNotFound", "File not found:\r\n", ZoxWriteCannotCreate);
+    if (const WriteResult written = writeFileAtomic(path, image); !written) {
+        // The system's reason ("No space left on device", "Read-only file system", ...).
+        if (options.ui) options.ui->message(MessageKind::Error, "Error", written.error);
+        return ZoxWriteCannotCreate;
+    }
     return ZoxWriteOk;
 }
 

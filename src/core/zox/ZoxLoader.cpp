@@ -8,6 +8,7 @@
 #include "core/model/MeasurementMethod.h"
 #include "core/zox/ZoxRecords.h"
 #include "support/AtomicFile.h"
+#include "support/SafeFiles.h"
 #include "support/DateTime.h"
 #include "support/Format.h"
 #include "support/Numbers.h"
@@ -378,9 +379,12 @@ int LoadZox(const std::string& path, CDischarge& d, PointMeasurement& m, UnitSch
     out.qualityPageTitle = out.quickQualityCheck ? Tr(tr, "QuickQualityCheck", "Quick Quality Check")
                                                  : Tr(tr, "FieldQualityCheck", "Field Quality Check");
 
-    const auto data = readFile(path, kMaxZoxFile);
+    ReadError readError;
+    const auto data = readFile(path, kMaxZoxFile, &readError);
     if (!data) {
-        report(options, "FileNotFound", "File not found:\r\n", path);
+        // A missing file is "File not found"; any other failure names its own reason.
+        if (readError.missing) report(options, "FileNotFound", "File not found:\r\n", path);
+        else if (options.ui) options.ui->message(MessageKind::Error, "Error", CannotReadText(path, readError));
         return ZoxLoadCannotOpen;
     }
     const int count = DecodeZox(*data, m, out.side);

@@ -1,5 +1,6 @@
 #include "support/AtomicFile.h"
 #include "support/IniFile.h"
+#include "support/IniUpdate.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
@@ -147,4 +148,33 @@ TEST(IniFile, FailedWriteIsReportedAndNotPretended) {
     EXPECT_FALSE(unreadable.writeInteger("Settings", "Units", 1));
     ::chmod(p.c_str(), 0600);
     EXPECT_EQ(*readFile(p), "[Settings]\r\nPowerLaw=5\r\n");
+}
+
+TEST(IniFile, UpdateWritesAllKeysInOneRewrite) {
+    fm::test::TempDir dir;
+    const std::string path = dir.file("s.ini");
+    ASSERT_TRUE(writeFileAtomic(path, "[Settings]\r\nA=0\r\nB=1\r\n"));
+    IniFile ini(path);
+    {
+        IniUpdate update(ini);
+        EXPECT_TRUE(ini.writeBool("Settings", "A", true));
+        EXPECT_TRUE(ini.writeBool("Settings", "B", false));
+        EXPECT_TRUE(ini.writeString("Other", "C", "x"));
+        // The store shows the new values; the file still holds the old ones, all of them.
+        EXPECT_TRUE(ini.readBool("Settings", "A", false));
+        EXPECT_EQ(*readFile(path), "[Settings]\r\nA=0\r\nB=1\r\n");
+        IniFile other(path);
+        EXPECT_FALSE(other.readBool("Settings", "A", true));
+        EXPECT_TRUE(update.commit());
+    }
+    EXPECT_EQ(*readFile(path), "[Settings]\r\nA=1\r\nB=0\r\n[Other]\r\nC=x\r\n");
+
+    // A rewrite that fails is reported, and the store shows the file again.
+    IniFile lost(dir.file("gone/s.ini"));
+    IniUpdate lostUpdate(lost);
+    lost.writeBool("Settings", "A", true);
+    std::string error;
+    EXPECT_FALSE(lostUpdate.commit(&error));
+    EXPECT_NE(error.find("gone/s.ini"), std::string::npos);
+    EXPECT_FALSE(lost.readBool("Settings", "A", false));
 }

@@ -1,9 +1,13 @@
 #include "support/AtomicFile.h"
+#include "support/SafeFiles.h"
 #include "support/Paths.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <filesystem>
+#include <unistd.h>
+#include <vector>
 #include <sys/stat.h>
 
 using namespace fm;
@@ -83,4 +87,55 @@ TEST(AtomicFile, MakeDirectories) {
     EXPECT_TRUE(makeDirectories(dir.file("a/b/c")));
     EXPECT_TRUE(directoryExists(dir.file("a/b/c")));
     EXPECT_TRUE(directoryWritable(dir.file("a/b/c")));
+}
+
+namespace {
+std::vector<std::string> folderNames(const std::string& dir) {
+    std::vector<std::string> names;
+    for (auto& e : std::filesystem::directory_iterator(dir)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+} // namespace
+
+TEST(AtomicFile, SeveralFilesAllOrNothing) {
+    fm::test::TempDir dir;
+    ASSERT_TRUE(writeFilesAtomic({{dir.file("a.txt"), "old a"}, {dir.file("b.txt"), "old b"}}));
+    // The second file cannot be made: the first keeps its old content and no temporary is left.
+    WriteResult r = writeFilesAtomic({{dir.file("a.txt"), "new a"}, {dir.file("none/b.txt"), "new b"}});
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(r.error.find("none/b.txt"), std::string::npos) << r.error;
+    EXPECT_EQ(*readFile(dir.file("a.txt")), "old a");
+    EXPECT_EQ(folderNames(dir.path()), (std::vector<std::string>{"a.txt", "b.txt"}));
+    ASSERT_TRUE(writeFilesAtomic({{dir.file("a.txt"), "new a"}, {dir.file("b.txt"), "new b"}}));
+    EXPECT_EQ(*readFile(dir.file("b.txt")), "new b");
+}
+
+TEST(AtomicFile, StaleTemporariesOfTheTargetAreRemoved) {
+    fm::test::TempDir dir;
+    // What a killed write of out.txt leaves; a temporary of another file and a look-alike stay.
+    for (const char* name : {".out.txt.tmpAbC123", ".out.txt.tmpzzzzzz", ".other.txt.tmpAbC123", ".out.txt.tmpkeep-me"})
+        ASSERT_TRUE(writeFileAtomic(dir.file(name), "x"));
+    ASSERT_TRUE(writeFileAtomic(dir.file("out.txt"), "data"));
+    EXPECT_EQ(folderNames(dir.path()),
+              (std::vector<std::string>{".other.txt.tmpAbC123", ".out.txt.tmpkeep-me", "out.txt"}));
+}
+
+TEST(AtomicFile, SameFile) {
+    fm::test::TempDir dir;
+    const std::string a = dir.file("a.dat");
+    ASSERT_TRUE(writeFileAtomic(a, "x"));
+    ASSERT_TRUE(makeDirectories(dir.file("sub")));
+    ASSERT_EQ(::link(a.c_str(), dir.file("hard.dat").c_str()), 0);
+    ASSERT_EQ(::symlink("a.dat", dir.file("soft.dat").c_str()), 0);
+    EXPECT_TRUE(SameFile(a, dir.file("sub/../a.dat")));
+    EXPECT_TRUE(SameFile(a, dir.file("hard.dat")));
+    EXPECT_TRUE(SameFile(dir.file("soft.dat"), a));
+    EXPECT_TRUE(SameFile(dir.file("new.ini"), dir.file("sub/../new.ini"))); // neither exists yet
+    EXPECT_FALSE(SameFile(a, dir.file("new.ini")));
+    ASSERT_TRUE(writeFileAtomic(dir.file("b.dat"), "x"));
+    EXPECT_FALSE(SameFile(a, dir.file("b.dat")));
+    EXPECT_NE(OutputReplacesInput({dir.file("b.dat"), dir.file("soft.dat")}, {a}).find("is the same file as"),
+              std::string::npos);
+    EXPECT_EQ(OutputReplacesInput({dir.file("b.dat")}, {a}), "");
 }

@@ -141,7 +141,9 @@ TEST(TorvelZoxPath, AFailedImportWritesNothing) {
     std::string good = g.write("m.tsv", kHandFixture);
     EXPECT_FALSE(ImportTorvel(g.reader, good, g.dir.file("missing/folder/m.ZOX")));
     EXPECT_EQ(g.ui.calls.back().title, "Error");
-    EXPECT_NE(g.ui.calls.back().text.find("File not found:"), std::string::npos);
+    // The system's reason, not "File not found".
+    EXPECT_NE(g.ui.calls.back().text.find("missing/folder/m.ZOX: No such file or directory"), std::string::npos)
+        << g.ui.calls.back().text;
 }
 
 TEST(TorvelZoxPath, WriteBackAfterTheZoxLoadKeepsTheRowsAndTheKeptLines) {

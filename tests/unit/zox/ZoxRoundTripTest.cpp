@@ -205,7 +205,7 @@ TEST_F(ZoxRoundTrip, FailedWritesLeaveTheFileAlone) {
     EXPECT_EQ(readFile(out), "old contents");
     const std::string nowhere = dir + "/no/such/folder/X.ZOX";
     EXPECT_EQ(WriteZoxFile(nowhere, first.m, first.d, writeOptions), ZoxWriteCannotCreate);
-    EXPECT_EQ(ui.calls.back().text, "File not found:\r\n" + nowhere);
+    EXPECT_EQ(ui.calls.back().text, "Cannot create " + nowhere + ": No such file or directory");
     EXPECT_EQ(ui.calls.back().title, "Error");
 }
 
