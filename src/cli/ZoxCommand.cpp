@@ -48,7 +48,8 @@ const char* const kUsage =
     "  --port DEV   serial port (default: the [Settings] Comport setting); a pseudo-terminal works\n"
     "  --verbose    also print every status line of the link\n"
     "  Exit status: 0 success, 1 failure (also a stopped download), 2 usage error, 3 checksum\n"
-    "  failure of a download, 4 no answer from the meter.\n";
+    "  failure of a download, 4 no answer from the meter (also when it hung up or went silent\n"
+    "  during a download or an upload; a partial download is stored marked _XXX).\n";
 
 volatile std::sig_atomic_t gInterrupted = 0;
 extern "C" void onInterrupt(int) { gInterrupted = 1; }
@@ -258,9 +259,12 @@ int runZox(const std::vector<std::string>& args, const Globals& globals) {
         return ExitOk;
     }
     if (o.action == "put") {
-        if (!session.SendFileToZox(o.operands[0])) {
+        switch (session.UploadFile(o.operands[0])) {
+        case ZoxUploadOutcome::Sent: break;
+        case ZoxUploadOutcome::Unreadable:
             ui.message(MessageKind::Error, "Error", "Cannot read " + o.operands[0]);
             return ExitFailure;
+        case ZoxUploadOutcome::Failed: return ExitNoAnswer; // the session said why
         }
         std::printf("Sent %s to the ZOX.\n", FileNameOf(o.operands[0]).c_str());
         return ExitOk;
@@ -299,6 +303,8 @@ int runZox(const std::vector<std::string>& args, const Globals& globals) {
         std::fprintf(stderr, "%d existing file(s) kept (use --overwrite to replace them)\n", s.skipped);
     if (s.errors > 0 || s.stopped > 0) result = ExitFailure;
     if (result == ExitOk && s.checksumFailures > 0) result = ExitChecksum;
+    // The meter stopped answering (silent, hung up): the most specific outcome.
+    if (s.lineLost || s.incomplete > 0) result = ExitNoAnswer;
     return result;
 }
 

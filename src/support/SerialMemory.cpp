@@ -39,8 +39,11 @@ size_t MemorySerialPort::arrivedIn(const Segment& s, double now) const {
 }
 
 double MemorySerialPort::nextArrival() const {
-    for (const auto& s : incoming_)
-        if (s.taken < s.bytes.size()) return s.startMs + s.msPerByte * static_cast<double>(s.taken);
+    for (const auto& s : incoming_) {
+        if (s.taken >= s.bytes.size()) continue;
+        const double at = s.startMs + s.msPerByte * static_cast<double>(s.taken);
+        return hangUpAtMs >= 0 && at > hangUpAtMs ? -1 : at; // nothing arrives after a hang-up
+    }
     return -1;
 }
 
@@ -54,7 +57,7 @@ void MemorySerialPort::clearBuffers() {
 }
 
 size_t MemorySerialPort::write(const uint8_t* data, size_t count) {
-    if (!open_) return 0;
+    if (!open_ || lineLost()) return 0;
     size_t n = std::min(count, writeBudget);
     writeBudget -= n;
     written.insert(written.end(), data, data + n);
@@ -68,6 +71,7 @@ size_t MemorySerialPort::write(const uint8_t* data, size_t count) {
 size_t MemorySerialPort::readAvailable(uint8_t* buffer, size_t max) {
     if (!open_) return 0;
     double now = static_cast<double>(clock_.nowMs());
+    if (hangUpAtMs >= 0) now = std::min(now, hangUpAtMs);
     size_t got = 0;
     while (got < max && !incoming_.empty()) {
         Segment& s = incoming_.front();
@@ -85,6 +89,7 @@ size_t MemorySerialPort::readAvailable(uint8_t* buffer, size_t max) {
 size_t MemorySerialPort::bytesWaiting() {
     if (!open_) return 0;
     double now = static_cast<double>(clock_.nowMs());
+    if (hangUpAtMs >= 0) now = std::min(now, hangUpAtMs);
     size_t n = 0;
     for (const auto& s : incoming_) {
         size_t ready = arrivedIn(s, now);

@@ -37,6 +37,9 @@ public:
     bool refuseOpen = false;
     size_t writeBudget = SIZE_MAX; // bytes accepted before writes come back short
     int clearCount = 0;            // how often clearBuffers() was called
+    // The device hangs up at this time of the clock (< 0: never): what it sent before still
+    // arrives, writes from then on fail and lineLost() is true.
+    double hangUpAtMs = -1;
 
     // --- SerialPort ---
     void setName(const std::string& name) override { name_ = name; }
@@ -59,6 +62,7 @@ public:
     bool waitReadable(int timeoutMs) override;
     size_t read(uint8_t* buffer, size_t count) override;
     std::string lastError() const override { return open_ ? std::string() : "not open"; }
+    bool lineLost() const override { return hangUpAtMs >= 0 && clock_.nowMs() >= hangUpAtMs; }
 
 private:
     struct Segment {

@@ -75,6 +75,7 @@ PosixSerialPort::~PosixSerialPort() { close(); }
 bool PosixSerialPort::open() {
     if (fd_ >= 0) return true;
     error_.clear();
+    lost_ = false;
     int fd = ::open(name_.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         error_ = errnoText(name_.c_str());
@@ -142,6 +143,7 @@ size_t PosixSerialPort::write(const uint8_t* data, size_t count) {
         if (n < 0 && errno == EINTR) continue;
         if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
             error_ = errnoText(name_.c_str());
+            lost_ = true;
             break;
         }
         int64_t left = giveUp - steadyMs();
@@ -161,6 +163,8 @@ size_t PosixSerialPort::readAvailable(uint8_t* buffer, size_t max) {
         ssize_t n = ::read(fd_, buffer, max);
         if (n > 0) return static_cast<size_t>(n);
         if (n < 0 && errno == EINTR) continue;
+        // EIO: the other end of a pseudo-terminal closed, or the device went away.
+        if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) lost_ = true;
         return 0;
     }
 }
@@ -183,6 +187,7 @@ bool PosixSerialPort::waitReadable(int timeoutMs) {
     int r = poll(&p, 1, timeoutMs);
     if (r > 0 && (p.revents & POLLIN)) return true;
     if (r > 0) {
+        lost_ = true;
         // Hang-up or error (the other end of a pseudo-terminal went away, an adapter was pulled):
         // poll would return at once for ever, so let the time pass here.
         int64_t left = timeoutMs - (steadyMs() - start);

@@ -45,6 +45,9 @@ public:
     virtual size_t read(uint8_t* buffer, size_t count) = 0;
     // Last error as text (empty when none).
     virtual std::string lastError() const = 0;
+    // True once the line is gone: the other end hung up (a pseudo-terminal's device closed, an
+    // adapter pulled) or a write failed. Nothing more will arrive; opening the port again clears it.
+    virtual bool lineLost() const { return false; }
 };
 
 class PosixSerialPort : public SerialPort {
@@ -69,6 +72,7 @@ public:
     bool waitReadable(int timeoutMs) override;
     size_t read(uint8_t* buffer, size_t count) override;
     std::string lastError() const override { return error_; }
+    bool lineLost() const override { return lost_; }
     int fd() const { return fd_; }
 
 private:
@@ -77,6 +81,7 @@ private:
     int fd_ = -1;
     SerialSettings settings_;
     std::string error_;
+    bool lost_ = false;
 };
 
 // Puts an open terminal into the raw 8N1 mode the protocols use, no flow control, at the given

@@ -50,18 +50,21 @@ start_meter ext --type ZOXU --temp-file \
 mkdir -p "$work/e/sub/dl"
 dl="$work/e/sub/dl"
 cli --port "$DEV" get --all --dir "$dl" >"$work/out" 2>"$work/err"; rc=$?
-[ $rc -eq 3 ] || bad "extended get: exit $rc, expected 3"
+# The meter fell silent half-way through M0004: the no-answer status wins over the checksums.
+[ $rc -eq 4 ] || bad "extended get: exit $rc, expected 4"
 only_files "$dl" RIVER1.ZOX ABC_XXX.QQC RIVER2_XXX.ZOX HALF_XXX.ZOX escape.ZOX M0006.ZOX
 same "$dl/RIVER1.ZOX" "$work/ext.files/M0001.ZOX" "site-named download"
 same "$dl/ABC_XXX.QQC" "$work/ext.files/M0002.ZOX" "quick-check download"
 same "$dl/escape.ZOX" "$work/ext.files/M0005.ZOX" "escaping site name"
 [ -e "$work/e/escape.ZOX" ] && bad "a site name wrote outside the folder"
 [ -e "$work/escape.ZOX" ] && bad "a site name wrote outside the folder"
-# The half-way download keeps what came and zeros after it; the next file went on.
+# The half-way download keeps only what came (marked _XXX); the next file went on.
+[ "$(stat -c %s "$dl/HALF_XXX.ZOX")" -eq 750 ] || bad "half download: $(stat -c %s "$dl/HALF_XXX.ZOX") bytes, expected the 750 sent"
 cmp -s -n 750 "$dl/HALF_XXX.ZOX" "$work/ext.files/M0004.ZOX" || bad "half download: first half"
-[ "$(tail -c 750 "$dl/HALF_XXX.ZOX" | tr -d '\000' | wc -c)" -eq 0 ] || bad "half download: missing part not zero"
+grep -q "Download incomplete: 750 of 1500 bytes of M0004.ZOX arrived. File is marked with _XXX." "$work/err" ||
+  bad "incomplete download not reported: $(cat "$work/err")"
 same "$dl/M0006.ZOX" "$work/ext.files/M0006.ZOX" "download after the stopped one"
-[ "$(grep -c "Checksum check failed" "$work/err")" -eq 3 ] || bad "three checksum warnings expected: $(cat "$work/err")"
+[ "$(grep -c "Checksum check failed" "$work/err")" -eq 2 ] || bad "two checksum warnings expected: $(cat "$work/err")"
 
 # --- overwrite: kept by default and with --skip-existing, replaced with --overwrite
 echo "mine" >"$dl/RIVER1.ZOX"

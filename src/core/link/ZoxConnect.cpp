@@ -7,6 +7,7 @@
 #include "core/settings/SettingsKeys.h"
 #include "support/AtomicFile.h"
 #include "support/DateTime.h"
+#include "support/Format.h"
 #include "support/Paths.h"
 #include "support/Text.h"
 
@@ -107,14 +108,18 @@ bool ZoxConnectSession::ChangePort(const std::string& name, const std::vector<st
     return true;
 }
 
+void ZoxConnectSession::connectionLost() {
+    error(tr("CouldNotConnect", "Could not connect to ZOX. Check if ZOX is connected, power is on, and the "
+                                "right communication port is selected."));
+    status(cp1252ToUtf8(tr("NotConnected", "NOT CONNECTED !")));
+}
+
 bool ZoxConnectSession::Connect() {
     splash(true);
     link_.ConnectInstrument();
     bool ok = !link_.failed();
     if (!ok) {
-        error(tr("CouldNotConnect", "Could not connect to ZOX. Check if ZOX is connected, power is on, and the "
-                                    "right communication port is selected."));
-        status(cp1252ToUtf8(tr("NotConnected", "NOT CONNECTED !")));
+        connectionLost();
     } else {
         status(cp1252ToUtf8(tr("ConnectedToZOX", "Connected to ZOX.")));
     }
@@ -160,11 +165,30 @@ ZoxRetrieveSummary ZoxConnectSession::RetrieveFiles() {
             continue;
         }
         std::string suffix;
-        if (!d.checksumOk) {
+        if (!d.complete) {
+            // The meter went silent or the line is gone: what arrived is kept only under the
+            // failure mark, and a download of which nothing arrived is no file at all.
+            ++summary.incomplete;
+            if (!d.data.empty()) {
+                ui_.message(MessageKind::Warning, "Warning",
+                            cp1252ToUtf8(strf("Download incomplete: %zu of %lld bytes of %s arrived. File is marked with _XXX.",
+                                              d.received, *size, f.fileName.c_str())));
+                suffix = "_XXX";
+            }
+        } else if (!d.checksumOk) {
             ui_.message(MessageKind::Warning, "Warning",
                         cp1252ToUtf8(tr("WARNINGChecksumFail",
                                         "Checksum check failed. File is marked with _XXX. " + d.statusLine)));
             suffix = "_XXX";
+        }
+        if (!d.complete && d.data.empty()) {
+            if (onFilesChanged) onFilesChanged();
+            if (d.lineLost) {
+                summary.lineLost = true;
+                connectionLost();
+                break;
+            }
+            continue;
         }
         ZoxStoreOutcome o =
             StoreDownloadedFile(Directory, f.fileName, extended ? f.siteName : std::string(), suffix, extended,
@@ -172,13 +196,19 @@ ZoxRetrieveSummary ZoxConnectSession::RetrieveFiles() {
         switch (o.kind) {
         case ZoxStoreOutcome::Stored:
             ++summary.stored;
-            if (!suffix.empty()) ++summary.checksumFailures;
+            if (!suffix.empty() && d.complete) ++summary.checksumFailures;
             summary.storedPaths.push_back(o.path);
             break;
         case ZoxStoreOutcome::Skipped: ++summary.skipped; break;
         case ZoxStoreOutcome::Failed: ++summary.errors; break;
         }
         if (onFilesChanged) onFilesChanged();
+        if (d.lineLost) {
+            // Nothing more can come: the rest of the checked files are not asked for.
+            summary.lineLost = true;
+            connectionLost();
+            break;
+        }
     }
     splash(true, std::string());
     splash(false);
@@ -205,12 +235,19 @@ bool ZoxConnectSession::MakeNewFolder(const std::string& name) {
     return ok;
 }
 
-bool ZoxConnectSession::SendFileToZox(const std::string& path) {
+bool ZoxConnectSession::SendFileToZox(const std::string& path) { return UploadFile(path) == ZoxUploadOutcome::Sent; }
+
+ZoxUploadOutcome ZoxConnectSession::UploadFile(const std::string& path) {
     std::optional<std::string> bytes = readFile(path, static_cast<size_t>(TZOXLink::kMaxFileSize));
-    if (!bytes) return false;
+    if (!bytes) return ZoxUploadOutcome::Unreadable;
     std::vector<uint8_t> data(bytes->begin(), bytes->end());
-    link_.SendFile(FileNameOf(path), data);
-    return true;
+    const size_t sent = link_.SendFile(FileNameOf(path), data);
+    // Every byte must have gone out, and the meter must answer again afterwards.
+    if (sent != data.size() || !link_.AwaitPromptAfterUpload()) {
+        connectionLost();
+        return ZoxUploadOutcome::Failed;
+    }
+    return ZoxUploadOutcome::Sent;
 }
 
 } // namespace fm

@@ -31,6 +31,15 @@ struct ZoxRetrieveSummary {
     int errors = 0;           // bad size, or no file could be created
     int stopped = 0;          // ended by Stop: not stored
     std::vector<std::string> storedPaths;
+    int incomplete = 0;       // the meter went silent or the line was lost during the download:
+                              // what arrived is stored marked "_XXX", nothing when nothing came
+    bool lineLost = false;    // the line was lost: the retrieval ended there (CouldNotConnect shown)
+};
+
+enum class ZoxUploadOutcome {
+    Sent,       // every byte written and the meter answered afterwards
+    Unreadable, // the file cannot be read (nothing sent)
+    Failed,     // a write failed, the line was lost or the meter did not answer (CouldNotConnect shown)
 };
 
 // The moving arrow of the "Connecting to ZOX..." splash: 14 characters, all '-' but the arrow,
@@ -96,11 +105,16 @@ public:
     // Uploads a file under its name without folder; a file that cannot be read is passed over
     // (false, no message).
     bool SendFileToZox(const std::string& path);
+    // The same upload with its outcome: Sent only when every byte was written and the meter
+    // answered again afterwards.
+    ZoxUploadOutcome UploadFile(const std::string& path);
 
 private:
     void status(const std::string& utf8);
     void splash(bool shown, const std::string& utf8 = std::string());
     void error(const std::string& cp1252);
+    // The line or the meter is gone: the connect failure message and "NOT CONNECTED !".
+    void connectionLost();
 
     SerialPort& port_;
     UserInterface& ui_;

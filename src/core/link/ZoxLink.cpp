@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/link/ZoxListing.h"
 #include "support/Format.h"
 #include "support/Text.h"
 
@@ -88,7 +89,9 @@ void TZOXLink::HandleReplyLine(const std::string& line) {
             found_ = true;
             break;
         }
-        if (line.size() <= 2) break; // CR alone, or one character and CR
+        // Only a line shaped like an entry is one: noise on the line lists nothing (and gives
+        // no extra time, so endless noise cannot hold the listing open).
+        if (!HasListingShape(line)) break;
         std::string entry = line;
         if (ExtendedListing) {
             // Columns 1-39, then the site name from columns 57-76; the last-access column goes.
@@ -147,7 +150,13 @@ void TZOXLink::TimeOutTimerTimer() {
         tickEnabled_ = false;
         return;
     }
-    if (clock_.nowMs() > deadline_) {
+    const int64_t now = clock_.nowMs();
+    // A line that is gone, or a download during which the meter went silent, fails now rather
+    // than at the end of a time-out reckoned for the whole file.
+    const bool lost = port_.lineLost();
+    const bool silent = mode_ == rmFileData && now - std::max(startTime_, lastByteMs_) > kSilentLineMs;
+    if (lost || silent || now > deadline_) {
+        if (lost) lineLost_ = true;
         showStatus("Timeout");
         done_ = true;
         failed_ = true;
@@ -221,8 +230,9 @@ void TZOXLink::ConnectInstrument() {
         return;
     }
     port_.clearBuffers();
+    lineLost_ = false;
     IdentifyInstrument();
-    if (failed_) {
+    if (failed_ && !lineLost_) {
         // Asleep or in its own menu: wake it and bring it to command mode.
         port_.write("@@@@@@@");
         Pause(100);
@@ -257,6 +267,10 @@ ZoxDownload TZOXLink::ReceiveFile(const std::string& fileName, long long size) {
         result.refused = true;
         return result;
     }
+    if (lineLost_ || port_.lineLost()) {
+        lineLost_ = result.lineLost = true;
+        return result;
+    }
     Pause(500);
     // Whatever is still coming from an earlier answer (the rest of a stopped download, the tail
     // of a listing) must not be taken as this file's data: wait until the line is quiet (the
@@ -270,7 +284,8 @@ ZoxDownload TZOXLink::ReceiveFile(const std::string& fileName, long long size) {
     fileBuffer_.assign(n + 10, 0);
     expectedCount_ = n + 2;
     std::string name = trimSpaces(fileName);
-    port_.write("$RDF," + name);
+    const std::string command = "$RDF," + name;
+    if (port_.write(command) != command.size()) lineLost_ = true; // the tick ends the wait at once
     if (events.downloadShown) events.downloadShown(true);
     if (events.downloadProgress) events.downloadProgress(0, static_cast<long long>(expectedCount_));
     stopRequested_ = false;
@@ -278,18 +293,24 @@ ZoxDownload TZOXLink::ReceiveFile(const std::string& fileName, long long size) {
     Wait();
 
     result.complete = found_ && linePosition_ >= expectedCount_;
+    result.received = std::min(linePosition_, n);
+    result.lineLost = lineLost_ || port_.lineLost();
+    lineLost_ = result.lineLost;
+    result.timedOut = failed_;
     // The rest of a download that ended early may still be on its way (2 ms a byte, as the
-    // download's own time-out reckons).
-    if (!result.complete) drainBudgetMs_ = 2 * static_cast<int64_t>(expectedCount_ - std::min(linePosition_, expectedCount_));
+    // download's own time-out reckons); nothing comes over a line that is gone.
+    if (!result.complete && !result.lineLost)
+        drainBudgetMs_ = 2 * static_cast<int64_t>(expectedCount_ - std::min(linePosition_, expectedCount_));
     result.receivedChecksum = static_cast<uint16_t>(fileBuffer_[n] + 256 * fileBuffer_[n + 1]);
     result.computedChecksum = TransferChecksum(fileBuffer_.data(), n);
-    result.checksumOk = result.receivedChecksum == result.computedChecksum;
+    result.checksumOk = result.complete && result.receivedChecksum == result.computedChecksum;
     result.statusLine = strf("File:%s, checksum: %04X, Check: %04X", name.c_str(),
                              result.receivedChecksum, result.computedChecksum);
     showStatus(result.statusLine);
     mode_ = rmIdle;
     if (events.downloadShown) events.downloadShown(false);
-    fileBuffer_.resize(n);
+    // Only bytes that arrived: a download that ended early is never padded to its size.
+    fileBuffer_.resize(result.complete ? n : result.received);
     result.data = std::move(fileBuffer_);
     fileBuffer_.clear();
     fileBuffer_.shrink_to_fit();
@@ -299,17 +320,30 @@ ZoxDownload TZOXLink::ReceiveFile(const std::string& fileName, long long size) {
 
 size_t TZOXLink::SendFile(const std::string& fileName, const std::vector<uint8_t>& bytes) {
     std::string command = "$WRF," + fileName;
-    port_.write(command);
+    const bool started = port_.write(command) == command.size();
     showStatus("Writing a file [" + command + "]...");
     Pause(200);
     size_t sent = 0;
-    for (size_t i = 0; i < bytes.size(); ++i) {
-        sent += port_.write(&bytes[i], 1);
+    // A byte that cannot be written ends the upload: the line is gone or stuck.
+    for (size_t i = 0; started && i < bytes.size() && !port_.lineLost(); ++i) {
+        if (port_.write(&bytes[i], 1) != 1) break;
+        ++sent;
         // The meter writes its flash in pieces: give it time after every thousand bytes.
         if ((i + 1) % 1000 == 0) Pause(200);
     }
+    if (port_.lineLost()) lineLost_ = true;
     showStatus("OK (" + strf("Bytes Sent %zu", sent) + ")");
     return sent;
+}
+
+bool TZOXLink::AwaitPromptAfterUpload() {
+    if (lineLost_ || port_.lineLost()) return !(lineLost_ = true);
+    // The meter takes a pause in the data as the end of the file; then it answers commands again.
+    Pause(kUploadEndMs);
+    port_.write("$VER");
+    WaitForText("VER", 3000);
+    Wait();
+    return !failed_;
 }
 
 void TZOXLink::WriteSerialNumber(const std::string& text) { port_.write("$IDS," + text); }

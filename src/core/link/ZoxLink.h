@@ -31,8 +31,8 @@ struct ZoxLinkEvents {
     std::function<void(long long position, long long maximum)> downloadProgress;
 };
 
-// The outcome of one download. A download that was stopped or timed out is judged like any
-// other: its checksum bytes are missing, so the check fails.
+// The outcome of one download. A download that was stopped, timed out or lost its line is not
+// complete: its checksum never counts as good, and data holds only the bytes that arrived.
 struct ZoxDownload {
     std::vector<uint8_t> data; // the first size bytes; zero where nothing arrived
     uint16_t receivedChecksum = 0;
@@ -41,6 +41,9 @@ struct ZoxDownload {
     bool complete = false;    // every data byte and both checksum bytes arrived
     bool refused = false;     // size out of range: nothing was asked of the meter
     std::string statusLine;   // "File:%s, checksum: %04X, Check: %04X"
+    size_t received = 0;      // data bytes that arrived (data holds only these when incomplete)
+    bool timedOut = false;    // the meter went silent (or the line was lost) before the end
+    bool lineLost = false;    // the line is gone: nothing more can be asked of the meter
 };
 
 class TZOXLink : public SerialPumpClient {
@@ -54,6 +57,10 @@ public:
     // or longer while the rest of a stopped download may still come).
     static constexpr int64_t kQuietMs = 300;
     static constexpr int64_t kQuietLimitMs = 1000;
+    // A download during which nothing arrives for this long has failed (the meter went silent).
+    static constexpr int64_t kSilentLineMs = 3000;
+    // Quiet time after an upload's last byte that ends the file in the meter.
+    static constexpr int64_t kUploadEndMs = 3500;
 
     TZOXLink(SerialPort& port, SerialClock& clock);
 
@@ -80,8 +87,11 @@ public:
     // is armed and runs on (Wait() waits for its end).
     void ConnectInstrument();
     ZoxDownload ReceiveFile(const std::string& fileName, long long size);
-    // Returns the number of file bytes written.
+    // Returns the number of file bytes written; the first byte that cannot be written ends it.
     size_t SendFile(const std::string& fileName, const std::vector<uint8_t>& bytes);
+    // After an upload: waits until the meter has ended the file and checks that it answers
+    // ("$VER") again. False when it does not, or the line is gone.
+    bool AwaitPromptAfterUpload();
     void WriteSerialNumber(const std::string& text);
     // Ends the download in progress at the next byte or at its time-out.
     void RequestStop() { stopRequested_ = true; }
@@ -94,6 +104,8 @@ public:
     bool done() const { return done_; }
     bool found() const { return found_; }
     bool failed() const { return failed_; }
+    // The line was lost (hang-up, write error) since the last connect.
+    bool lineLost() const { return lineLost_; }
     const std::string& matchedLine() const { return matchedLine_; }
     char terminator() const { return terminator_; }
     int64_t Deadline() const { return deadline_; }
@@ -145,6 +157,7 @@ private:
     bool stopRequested_ = false;
     int64_t lastByteMs_ = -1000000;
     int64_t drainBudgetMs_ = 0;
+    bool lineLost_ = false;
 };
 
 } // namespace fm

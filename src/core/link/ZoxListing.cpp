@@ -31,6 +31,20 @@ ZoxListingFields ParseListingEntry(const std::string& entry, bool extended) {
     return f;
 }
 
+bool HasListingShape(const std::string& lineIn) {
+    std::string line = lineIn;
+    while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();
+    if (line.size() < 14 || line[12] != ' ' || (line.size() > 21 && line[21] != ' ')) return false;
+    for (size_t i = 0; i < 12; ++i)
+        if (static_cast<unsigned char>(line[i]) < 0x20 || line[i] == 0x7F) return false;
+    if (columns(line, 1, 12).empty()) return false;
+    const std::string size = columns(line, 14, 21);
+    if (size.empty()) return false;
+    for (char c : size)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
 std::optional<long long> ParseListedSize(const std::string& sizeText, long long maxSize) {
     if (sizeText.empty() || sizeText.size() > 18) return std::nullopt;
     long long v = 0;

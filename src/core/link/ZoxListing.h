@@ -23,6 +23,12 @@ struct ZoxListingFields {
 
 ZoxListingFields ParseListingEntry(const std::string& entry, bool extended);
 
+// True when a line of the listing has an entry's shape: a file name in columns 1-12 (printable),
+// a blank in column 13, a size of decimal digits in columns 14-21 and, when the line goes on, a
+// blank in column 22 (the line's own CR does not count). Noise on the line (status
+// texts, stray characters) has not, and is not listed.
+bool HasListingShape(const std::string& line);
+
 // The listed size as a byte count: decimal digits only, at most maxSize. Anything else (a sign,
 // hexadecimal, an absurd size the meter cannot hold) is no size.
 std::optional<long long> ParseListedSize(const std::string& sizeText, long long maxSize);

@@ -270,30 +270,30 @@ TEST(ZoxConnect, RetrieveLoopGoesOnPastBadEntries) {
     rig.session.WaitForListing();
     EXPECT_TRUE(rig.session.ExtendedListing());
     EXPECT_EQ(rig.session.ListingHeader(), ExtendedListingHeader());
-    // Four files and two noise lines long enough to be listed; no "~TEMPPT.DAT".
-    ASSERT_EQ(rig.session.Items.size(), 6u);
+    // The four files only: no noise line, no "~TEMPPT.DAT".
+    ASSERT_EQ(rig.session.Items.size(), 4u);
     for (auto& item : rig.session.Items) EXPECT_EQ(item.text.find("~TEMPPT.DAT"), std::string::npos);
 
     rig.ui.calls.clear();
     rig.session.SelectAll();
     ZoxRetrieveSummary s = rig.session.RetrieveFiles();
     EXPECT_EQ(s.stored, 4);
-    EXPECT_EQ(s.checksumFailures, 2);
-    EXPECT_EQ(s.errors, 2); // the noise lines
+    EXPECT_EQ(s.checksumFailures, 1);
+    EXPECT_EQ(s.incomplete, 1); // the half-way file: what came, marked
+    EXPECT_FALSE(s.lineLost);
+    EXPECT_EQ(s.errors, 0);
     EXPECT_EQ(dir.files(), (std::vector<std::string>{"ABC_XXX.QQC", "ESCAPE.ZOX", "HALF_XXX.ZOX", "RIVER1.ZOX"}));
+    EXPECT_EQ(fs::file_size(dir.path / "HALF_XXX.ZOX"), 200u);
     EXPECT_EQ(contents(dir.path / "RIVER1.ZOX"),
               std::string(rig.meter.files[0].data.begin(), rig.meter.files[0].data.end()));
     EXPECT_FALSE(fs::exists(dir.path.parent_path().parent_path() / "ESCAPE.ZOX"));
 
-    int warnings = 0;
-    for (auto& c : rig.ui.calls) {
-        if (c.kind == MessageKind::Warning) {
-            ++warnings;
-            EXPECT_EQ(c.text.rfind("Checksum check failed. File is marked with _XXX. File:M000", 0), 0u) << c.text;
-        }
-    }
-    EXPECT_EQ(warnings, 2);
-    EXPECT_EQ(rig.ui.calls.front().kind, MessageKind::Error); // a noise line fails alone
+    std::vector<std::string> warnings;
+    for (auto& c : rig.ui.calls)
+        if (c.kind == MessageKind::Warning) warnings.push_back(c.text);
+    ASSERT_EQ(warnings.size(), 2u);
+    EXPECT_EQ(warnings[0].rfind("Checksum check failed. File is marked with _XXX. File:M0002", 0), 0u) << warnings[0];
+    EXPECT_EQ(warnings[1], "Download incomplete: 200 of 400 bytes of M0003.ZOX arrived. File is marked with _XXX.");
     EXPECT_EQ(rig.splashes.back(), std::make_pair(false, std::string()));
     EXPECT_TRUE(std::count(rig.splashes.begin(), rig.splashes.end(), std::make_pair(true, std::string("Loading: M0004.ZOX"))));
     for (auto& item : rig.session.Items) EXPECT_TRUE(item.checked); // entries stay checked
@@ -458,6 +458,76 @@ TEST(ZoxConnectTask, SilentMeterFailsWithinTheTimeOutsAndCancelUnwinds) {
     EXPECT_FALSE(runner.busy());
     EXPECT_EQ(finished, 1);
     EXPECT_EQ(rig.session.link().pump().idleSliceMs, 1000); // the pump is itself again
+}
+
+TEST(ZoxConnect, MeterThatHangsUpMidDownloadEndsTheRetrievalAsFailed) {
+    SessionRig rig({});
+    rig.addFile("M0001.ZOX", 4000, "");
+    rig.addFile("M0002.ZOX", 800, "");
+    TempDir dir;
+    rig.session.Directory = dir.str();
+    ASSERT_TRUE(rig.session.WindowShown({"memory"}));
+    rig.session.WaitForListing();
+    ASSERT_EQ(rig.session.Items.size(), 2u);
+    rig.port.bytesPerSecond = 3840;
+    // The meter is switched off a quarter of the way through the first file.
+    rig.session.link().events.downloadProgress = [&](long long position, long long) {
+        if (position >= 1000 && rig.port.hangUpAtMs < 0) rig.port.hangUpAtMs = static_cast<double>(rig.clock.nowMs());
+    };
+    rig.session.SelectAll();
+    rig.ui.calls.clear();
+    ZoxRetrieveSummary s = rig.session.RetrieveFiles();
+    EXPECT_TRUE(s.lineLost);
+    EXPECT_EQ(s.incomplete, 1);
+    EXPECT_EQ(s.checksumFailures, 0);
+    // What arrived is kept under the failure mark, nothing padded; the next file is not asked for.
+    ASSERT_EQ(dir.files(), std::vector<std::string>{"M0001.ZOX_XXX"});
+    const std::string partial = contents(dir.path / "M0001.ZOX_XXX");
+    EXPECT_GE(partial.size(), 1000u);
+    EXPECT_LT(partial.size(), 4000u);
+    EXPECT_EQ(partial, std::string(rig.meter.files[0].data.begin(), rig.meter.files[0].data.begin() + static_cast<long>(partial.size())));
+    EXPECT_EQ(rig.port.writtenText().find("$RDF,M0002"), std::string::npos);
+    ASSERT_FALSE(rig.ui.calls.empty());
+    EXPECT_EQ(rig.ui.calls.back().text.rfind("Could not connect to ZOX.", 0), 0u);
+    EXPECT_EQ(rig.statuses.back(), "NOT CONNECTED !");
+}
+
+TEST(ZoxConnect, UploadSucceedsOnlyWhenEveryByteWentAndTheMeterAnswers) {
+    TempDir dir;
+    const std::string path = (dir.path / "BIG.ZOX").string();
+    std::ofstream(path, std::ios::binary) << std::string(5000, 'z');
+    struct Case {
+        const char* what;
+        size_t writeBudget;
+        bool hangUp;
+        bool mute;
+        ZoxUploadOutcome outcome;
+    } cases[] = {
+        {"all sent, meter answers", SIZE_MAX, false, false, ZoxUploadOutcome::Sent},
+        {"writes come back short", 2000, false, false, ZoxUploadOutcome::Failed},
+        {"the meter hangs up", SIZE_MAX, true, false, ZoxUploadOutcome::Failed},
+        {"no answer afterwards", SIZE_MAX, false, true, ZoxUploadOutcome::Failed},
+    };
+    for (const auto& c : cases) {
+        SessionRig rig({});
+        ASSERT_TRUE(rig.session.WindowShown({"memory"}));
+        rig.session.WaitForListing();
+        size_t stored = 0;
+        rig.meter.uploaded = [&](const std::string&, const std::vector<uint8_t>& d) { stored = d.size(); };
+        rig.port.writeBudget = c.writeBudget;
+        if (c.hangUp) rig.port.hangUpAtMs = static_cast<double>(rig.clock.nowMs() + 500);
+        if (c.mute) rig.meter.send = [](const std::vector<uint8_t>&) {};
+        rig.ui.calls.clear();
+        EXPECT_EQ(rig.session.UploadFile(path), c.outcome) << c.what;
+        EXPECT_EQ(rig.session.SendFileToZox((dir.path / "MISSING.ZOX").string()), false) << c.what;
+        if (c.outcome == ZoxUploadOutcome::Sent) {
+            EXPECT_EQ(stored, 5000u) << c.what;
+            EXPECT_TRUE(rig.ui.calls.empty()) << c.what;
+        } else {
+            ASSERT_FALSE(rig.ui.calls.empty()) << c.what;
+            EXPECT_EQ(rig.ui.calls.back().text.rfind("Could not connect to ZOX.", 0), 0u) << c.what;
+        }
+    }
 }
 
 } // namespace

@@ -277,10 +277,12 @@ TEST(ZoxLink, DownloadThatStopsHalfWayTimesOutAndFails) {
     ZoxDownload d = rig.link.ReceiveFile("HALF.ZOX", 1000);
     EXPECT_FALSE(d.checksumOk);
     EXPECT_FALSE(d.complete);
-    EXPECT_EQ(d.receivedChecksum, 0);
-    ASSERT_EQ(d.data.size(), 1000u);
-    EXPECT_TRUE(std::equal(d.data.begin(), d.data.begin() + 500, rig.meter.files[0].data.begin()));
-    EXPECT_EQ(std::count(d.data.begin() + 500, d.data.end(), 0), 500);
+    EXPECT_TRUE(d.timedOut);
+    EXPECT_FALSE(d.lineLost);
+    // Only what arrived: never padded with bytes that did not come.
+    EXPECT_EQ(d.received, 500u);
+    ASSERT_EQ(d.data.size(), 500u);
+    EXPECT_TRUE(std::equal(d.data.begin(), d.data.end(), rig.meter.files[0].data.begin()));
     // 500 ms pause, 2 x 1000 ms time-out, then the next tick.
     EXPECT_EQ(rig.clock.nowMs() - t0, 500 + 2000 + 100);
     EXPECT_EQ(rig.statuses[rig.statuses.size() - 2], "Timeout");
