@@ -52,6 +52,9 @@ const std::vector<PointKind>& MethodPoints(int code) {
 
 constexpr int kMinimumRowPieces = 14;
 constexpr size_t kMaxRowLength = 64 * 1024;
+// A measurement has at most 100 stations (one row each); a file with far more data rows is not
+// one, and is refused before its rows are converted.
+constexpr size_t kMaxDataRows = 1000;
 constexpr int32_t kEndOffsetThousandths = 20; // "surface" and "bottom" points, from either end
 
 // Columns of a data row; -1 where the layout has none.
@@ -101,14 +104,15 @@ bool TorvelReader::LoadTorvelFile(const std::string& path) {
     fileName_ = path;
     if (!cd_ || !result_ || !pm_) return false;
     TorvelLines file;
-    switch (ReadTorvelLines(path, file)) {
+    std::string why;
+    switch (ReadTorvelLines(path, file, &why)) {
     case TorvelReadStatus::Ok:
         break;
     case TorvelReadStatus::NotFound:
         Message("Error", Translate("FileNotFound", "File not found:\r\n") + path);
         return false;
     case TorvelReadStatus::Unreadable:
-        Message("Error", Translate("NotAValidDischargeMeasurement", "Not a valid discharge measurement"));
+        Message("Error", why); // the system's reason, or the size limit
         return false;
     }
     const bool ok = LoadTorvelLines(file.lines, path, file.utf8);
@@ -142,10 +146,24 @@ bool TorvelReader::LoadTorvelLines(const std::vector<std::string>& lines, const 
     }
     units_ = ReadTorvelUnits(header_, layout_);
 
+    // The station count of the header (the verticals plus both edges) is at most a few over the
+    // hundred slots; a negative or absurd count is no measurement.
+    const double stations = TorvelNumber(header_.Value(TorvelFields(layout_).stations));
+    if (!(stations >= 0 && stations <= static_cast<double>(kMaxDataRows))) {
+        Message("Error", Translate("NotAValidDischargeMeasurement", "Not a valid discharge measurement") +
+                             ": \"Number of stations\" " + strf("%.0f", stations));
+        return false;
+    }
     ApplyTorvelHeader();
     // Blank lines at the end of the file are not stations.
     size_t end = lines.size();
     while (end > header_.firstDataLine && trimView(lines[end - 1]).empty()) --end;
+    if (end > header_.firstDataLine && end - header_.firstDataLine > kMaxDataRows) {
+        Message("Error", Translate("NotAValidDischargeMeasurement", "Not a valid discharge measurement") +
+                             strf(": %zu data rows (a measurement has at most %d stations)",
+                                  end - header_.firstDataLine, PointMeasurement::Slots));
+        return false;
+    }
     std::vector<std::string> rows(lines.begin() + static_cast<long>(header_.firstDataLine),
                                   lines.begin() + static_cast<long>(end));
     if (ConvertTorvelRows(rows) < 0) {
@@ -225,7 +243,8 @@ void TorvelReader::ApplyTorvelHeader() {
     cd.measurement.startEdge = contains(f.startEdge, "_LEFT_", "LEFT") ? 0 : 1;
     cd.config.startEdge = cd.measurement.startEdge;
 
-    r.verticals = truncSat<int32_t>(number(f.stations)) - 2;
+    // Saturated before the subtraction: an absurd count in the header cannot overflow.
+    r.verticals = truncSat<int32_t>(static_cast<double>(number(f.stations)) - 2.0);
     r.width = static_cast<float>(number(f.width) * lf);
     r.discharge = static_cast<float>(number(f.discharge) * units_.discharge.factor);
     r.area = static_cast<float>(number(f.area) * units_.area.factor);
@@ -583,8 +602,8 @@ std::string TorvelReader::BuildTorvelText(int languageIndex) const {
 
 const PointVertical* TorvelReader::SlotOfStation(int station) const {
     // Loading the converted file sorts the slots by position; each keeps its vertical number.
+    if (station < 1 || station > PointMeasurement::Slots) return nullptr; // (station - 1 cannot overflow)
     const int number = station - 1;
-    if (number < 0 || number >= PointMeasurement::Slots) return nullptr;
     const PointVertical& direct = pm_->verticals[static_cast<size_t>(number)];
     if (direct.state != 2 && direct.number == number) return &direct;
     for (const auto& pv : pm_->verticals)
