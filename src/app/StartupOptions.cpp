@@ -21,13 +21,27 @@ const char* const StartupUsage =
     "  --page TITLE      main page to show in the screenshot, e.g. \"Summary\"\n"
     "  --dialog NAME     picture of that window, opened over the measurement instead of the\n"
     "                    main window (flowmere --help-dialogs lists the names)\n"
+    "  --                the argument that follows is the file, also when its name starts with '-'\n"
     "  --help, --version\n";
 
 StartupOptions ParseStartupOptions(const std::vector<std::string>& args) {
     StartupOptions o;
     o.arguments = args;
+    bool operandsOnly = false; // after "--": a file, whatever its name
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
+        if (!operandsOnly && a == "--") {
+            operandsOnly = true;
+            continue;
+        }
+        if (operandsOnly) {
+            if (!o.measurementFile.empty()) {
+                o.error = "only one measurement file can be opened: " + a;
+                break;
+            }
+            o.measurementFile = a;
+            continue;
+        }
         auto value = [&](std::string& slot) {
             if (i + 1 >= args.size()) {
                 o.error = a + " needs a value";

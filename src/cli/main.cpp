@@ -36,7 +36,9 @@ void printUsage(FILE* out) {
                "                  default: the language chosen in the window (SelectedLanguage)\n"
                "  --now TIME      fixed clock for reproducible output (also $FLOWMERE_NOW)\n"
                "  --help          show this text\n"
-               "  --version       show the program version\n",
+               "  --version       show the program version\n"
+               "  --              after the command: the arguments that follow are files, also\n"
+               "                  one whose name starts with '-'\n",
                out);
     auto commands = registry();
     std::sort(commands.begin(), commands.end(),
@@ -104,13 +106,22 @@ int main(int argc, char** argv) {
         return ExitUsage;
     }
     std::string name = argv[i];
-    // The global options may follow the command too ("export xml FILE --now ..."); after "--"
-    // everything is the command's own.
+    // The global options may follow the command too ("export xml FILE --now ..."). "--" ends the
+    // options: every argument after it is a file, also one whose name starts with '-'; such a name
+    // is handed on as "./NAME" (the same file), so no command takes it for an option. `zox` gets
+    // "--" itself (its operands are also meter names and serial numbers).
     std::vector<std::string> args;
     for (int k = i + 1; k < argc; ++k) {
         const std::string a = argv[k];
         if (a == "--") {
-            args.insert(args.end(), argv + k, argv + argc);
+            if (name == "zox") {
+                args.insert(args.end(), argv + k, argv + argc);
+                break;
+            }
+            for (int m = k + 1; m < argc; ++m) {
+                const std::string operand = argv[m];
+                args.push_back(!operand.empty() && operand[0] == '-' ? "./" + operand : operand);
+            }
             break;
         }
         if (isGlobalOption(a) && k + 1 < argc) {

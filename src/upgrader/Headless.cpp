@@ -28,6 +28,7 @@ const char* const kUsage =
     "  --settings INI    settings file (default: ZOX_Upgrade.INI beside a program run from its\n"
     "                    build folder, else $XDG_CONFIG_HOME/flowmere/ZOX_Upgrade.INI); the window\n"
     "                    stores the chosen port there when it closes\n"
+    "  --                the argument that follows is the image, also when its name starts with '-'\n"
     "Exit status without a window: 0 upgrade done, 1 upgrade failed, 2 usage error or refused start.\n";
 
 bool WantsWindow(const std::vector<std::string>& args, WindowOptions& options) {
@@ -91,8 +92,21 @@ public:
 
 int RunHeadless(const std::vector<std::string>& args, const std::string& programPath) {
     std::string port, settingsPath, image;
+    bool operandsOnly = false; // after "--": the image, whatever its name
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
+        if (!operandsOnly && a == "--") {
+            operandsOnly = true;
+            continue;
+        }
+        if (operandsOnly) {
+            if (!image.empty()) {
+                std::fprintf(stderr, "zox_upgrade: one image only\n%s", kUsage);
+                return 2;
+            }
+            image = a;
+            continue;
+        }
         if (a == "--help" || a == "-h") {
             std::fputs(kUsage, stdout);
             return 0;

@@ -588,6 +588,12 @@ void MainWindowTests::commandLineOpensAFileAndFixesTheCellSize() {
     const StartupOptions option = ParseStartupOptions({"-CS050", toPath(odd)});
     QCOMPARE(option.arguments.front(), std::string("-CS050"));
     QCOMPARE(option.measurementFile, toPath(odd));
+    // "--" ends the options: a file whose name starts with '-' is a file.
+    const StartupOptions dashed = ParseStartupOptions({"--settings", "s.ini", "--", "-x.ZOX"});
+    QVERIFY(dashed.error.empty());
+    QCOMPARE(dashed.measurementFile, std::string("-x.ZOX"));
+    QCOMPARE(dashed.settingsPath, std::string("s.ini"));
+    QVERIFY(!ParseStartupOptions({"--", "-a.ZOX", "-b.ZOX"}).error.empty());
 }
 
 void MainWindowTests::droppedFileOpens() {

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # flowmere-cli answers --help and --version, refuses unknown commands, and takes the global options
-# --settings and --now before or after the command.
+# --settings and --now before or after the command; "--" ends the options (also for zox_upgrade), so
+# a file whose name starts with '-' is a file.
 set -u
 bin=$1
 src=$2
@@ -40,4 +41,16 @@ for entry in "${cases[@]}"; do
 done
 "$cli" export xml "$tmp/RIVER1.ZOX" -o "$tmp/bad.XML" --now "yesterday" 2>/dev/null
 [ $? = 2 ] || { echo "a bad --now after the command is not a usage error"; fail=1; }
+
+cp "$src/examples/zox/RIVER1.ZOX" "$tmp/-x.ZOX"
+(
+  cd "$tmp" || exit 1
+  "$cli" --settings s.ini show -x.ZOX >/dev/null 2>&1 && { echo "-x.ZOX taken as a file without --"; exit 1; }
+  "$cli" --settings s.ini show -- -x.ZOX >/dev/null || { echo "show -- -x.ZOX failed"; exit 1; }
+  "$cli" --settings s.ini export xml -o out.xml -- -x.ZOX >/dev/null || { echo "export -- -x.ZOX failed"; exit 1; }
+  [ -s out.xml ] || { echo "export -- -x.ZOX wrote nothing"; exit 1; }
+  head -c 100 /dev/urandom >"-img_V1.bin"
+  err=$("$bin/zox_upgrade" --settings up.ini --port /nonexistent/port -- -img_V1.bin 2>&1)
+  ! echo "$err" | grep -q "unknown option" || { echo "zox_upgrade took -- -img_V1.bin for an option: $err"; exit 1; }
+) || fail=1
 exit $fail
