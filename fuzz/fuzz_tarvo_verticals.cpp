@@ -11,6 +11,7 @@
 
 #include "core/export/TextOutputOptions.h"
 #include "core/model/CDischarge.h"
+#include "support/SafeFiles.h"
 
 namespace {
 std::string scratch(const char* name) {
@@ -24,6 +25,12 @@ std::string scratch(const char* name) {
     return dir + "/" + name;
 }
 } // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    // The text output is written atomically each run; flushing it to disk is most of a run's time.
+    fm::SetSyncOnWrite(false);
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string in = scratch("Verticals.dat");
