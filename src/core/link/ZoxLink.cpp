@@ -332,6 +332,7 @@ size_t TZOXLink::SendFile(const std::string& fileName, const std::vector<uint8_t
         if ((i + 1) % 1000 == 0) Pause(200);
     }
     if (port_.lineLost()) lineLost_ = true;
+    lastSent_ = sent;
     showStatus("OK (" + strf("Bytes Sent %zu", sent) + ")");
     return sent;
 }
@@ -343,7 +344,9 @@ bool TZOXLink::AwaitPromptAfterUpload() {
     port_.write("$VER");
     WaitForText("VER", 3000);
     Wait();
-    return !failed_;
+    if (failed_) return false;
+    showStatus("OK (" + strf("Bytes Sent %zu", lastSent_) + ")"); // the upload's outcome stays on show
+    return true;
 }
 
 void TZOXLink::WriteSerialNumber(const std::string& text) { port_.write("$IDS," + text); }

@@ -158,6 +158,7 @@ private:
     int64_t lastByteMs_ = -1000000;
     int64_t drainBudgetMs_ = 0;
     bool lineLost_ = false;
+    size_t lastSent_ = 0; // bytes of the last upload
 };
 
 } // namespace fm
