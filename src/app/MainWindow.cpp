@@ -1,6 +1,7 @@
 // The main window's construction: menus, pages, the totals tabs, the vertical panel and the dialogs
 // that live as long as the window.
 #include "app/MainWindow.h"
+#include "app/Printing.h"
 #include "app/WindowRegistry.h"
 
 #include <QAction>
@@ -254,6 +255,8 @@ void MainWindow::BuildMenus() {
     add(mnuExport_ExportDepthfile, "mnuExport_ExportDepthfile", "Export &Depthfile", &MainWindow::ExportDepthfile);
     add(mnuExport_ExportToBareme, "mnuExport_ExportToBareme", "Export  to &Bareme", &MainWindow::ExportToBareme);
     add(mnuExport_ExportToJAU, "mnuExport_ExportToJAU", "Export to &JAU", &MainWindow::ExportToJau);
+    mnuExport_ReportAsPdf = AddCommand(mnuExport, "mnuExport_ReportAsPdf", "Report as &PDF");
+    mnuExport_ReportAsPdf->setText(QStringLiteral("Report as &PDF\u2026"));
     mnuExport->addSeparator();
     auto addPage = [this](QAction*& slot, const char* name, const char* caption, ReportPage page) {
         slot = mnuExport->addAction(QString::fromLatin1(caption));
@@ -308,9 +311,10 @@ void MainWindow::BuildPages() {
     tsNotes = NamedPage("tsNotes");
     reNotes = RichBox("reNotes", tsNotes);
     btnNotesSave = Button("btnNotesSave", "Save", tsNotes);
+    btnNotesPrint = Button("btnNotesPrint", "Print", tsNotes);
     {
         auto* l = new QVBoxLayout(tsNotes);
-        l->addLayout(ButtonRow({btnNotesSave}));
+        l->addLayout(ButtonRow({btnNotesSave, btnNotesPrint}));
         l->addWidget(reNotes);
     }
     pcMain->addTab(tsNotes, QStringLiteral("Notes"));
@@ -322,15 +326,17 @@ void MainWindow::BuildPages() {
         points->setObjectName(QStringLiteral("gbPointData"));
         sGridPoints = new DataGrid(QStringLiteral("sGridPoints"), points);
         btnPointDataSave = Button("btnPointDataSave", "Save", points);
+    btnPointDataPrint = Button("btnPointDataPrint", "Print", points);
         auto* pl = new QVBoxLayout(points);
-        pl->addLayout(ButtonRow({btnPointDataSave}));
+        pl->addLayout(ButtonRow({btnPointDataSave, btnPointDataPrint}));
         pl->addWidget(sGridPoints);
         gbRawPointData = new QGroupBox(QStringLiteral("Raw Point Data"));
         gbRawPointData->setObjectName(QStringLiteral("gbRawPointData"));
         sGridRawPointData = new DataGrid(QStringLiteral("sGridRawPointData"), gbRawPointData);
         btnRawPointDataSave = Button("btnRawPointDataSave", "Save", gbRawPointData);
+    btnRawPointDataPrint = Button("btnRawPointDataPrint", "Print", gbRawPointData);
         auto* rl = new QVBoxLayout(gbRawPointData);
-        rl->addLayout(ButtonRow({btnRawPointDataSave}));
+        rl->addLayout(ButtonRow({btnRawPointDataSave, btnRawPointDataPrint}));
         rl->addWidget(sGridRawPointData);
         split->addWidget(points);
         split->addWidget(gbRawPointData);
@@ -341,9 +347,10 @@ void MainWindow::BuildPages() {
     tsFieldQualityCheck = NamedPage("tsFieldQualityCheck");
     reQAReport = RichBox("reQAReport", tsFieldQualityCheck);
     btnQAQCSave = Button("btnQAQCSave", "Save", tsFieldQualityCheck);
+    btnQAQCPrint = Button("btnQAQCPrint", "Print", tsFieldQualityCheck);
     {
         auto* l = new QVBoxLayout(tsFieldQualityCheck);
-        l->addLayout(ButtonRow({btnQAQCSave}));
+        l->addLayout(ButtonRow({btnQAQCSave, btnQAQCPrint}));
         l->addWidget(reQAReport);
     }
     pcMain->addTab(tsFieldQualityCheck, QStringLiteral("Field Quality Check"));
@@ -351,11 +358,12 @@ void MainWindow::BuildPages() {
     tsDischargeSummary = NamedPage("tsDischargeSummary");
     reSummary = RichBox("reSummary", tsDischargeSummary);
     btnSummarySave = Button("btnSummarySave", "Save", tsDischargeSummary);
+    btnSummaryPrint = Button("btnSummaryPrint", "Print", tsDischargeSummary);
     {
         auto* l = new QVBoxLayout(tsDischargeSummary);
         gbZOXDetails = static_cast<QGroupBox*>(BuildReportStore(tsDischargeSummary));
         l->addWidget(gbZOXDetails);
-        l->addLayout(ButtonRow({btnSummarySave}));
+        l->addLayout(ButtonRow({btnSummarySave, btnSummaryPrint}));
         l->addWidget(reSummary);
     }
     pcMain->addTab(tsDischargeSummary, QStringLiteral("Discharge Summary"));
@@ -366,9 +374,10 @@ void MainWindow::BuildPages() {
     reVerticalsData = RichBox("reVerticalsData", tsVerticalsData);
     reVerticalsData->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     btnVerticalsSave = Button("btnVerticalsSave", "Save", tsVerticalsData);
+    btnVerticalsPrint = Button("btnVerticalsPrint", "Print", tsVerticalsData);
     {
         auto* l = new QVBoxLayout(tsVerticalsData);
-        l->addLayout(ButtonRow({btnVerticalsSave}));
+        l->addLayout(ButtonRow({btnVerticalsSave, btnVerticalsPrint}));
         l->addWidget(sGridVerticals, 1);
         l->addWidget(reVerticalsData, 1);
     }
@@ -383,6 +392,15 @@ void MainWindow::BuildPages() {
     savePage(btnVerticalsSave, ReportPage::Verticals);
     savePage(btnQAQCSave, ReportPage::QualityCheck);
     savePage(btnNotesSave, ReportPage::Notes);
+    auto printPage = [this](QPushButton* b, ReportPage page) {
+        connect(b, &QPushButton::clicked, this, [this, page] { RunGuarded(this, [this, page] { PrintReportPage(*this, page); }); });
+    };
+    printPage(btnPointDataPrint, ReportPage::PointData);
+    printPage(btnRawPointDataPrint, ReportPage::RawPointData);
+    printPage(btnSummaryPrint, ReportPage::Summary);
+    printPage(btnVerticalsPrint, ReportPage::Verticals);
+    printPage(btnQAQCPrint, ReportPage::QualityCheck);
+    printPage(btnNotesPrint, ReportPage::Notes);
     connect(sGridPoints, &QTableWidget::currentCellChanged, this,
             [this](int row, int, int, int) { RunGuarded(this, [this, row] { SelectAveragedPoint(row); }); });
 

@@ -186,6 +186,7 @@ public:
     QAction* mnuExport_ExportDepthfile = nullptr;
     QAction* mnuExport_ExportToBareme = nullptr;
     QAction* mnuExport_ExportToJAU = nullptr;
+    QAction* mnuExport_ReportAsPdf = nullptr; // a registered command (Printing.cpp)
     QAction* mnuExport_DischargeSummary = nullptr;
     QAction* mnuExport_Graphics = nullptr;
     QAction* mnuExport_QualityCheck = nullptr;
@@ -219,6 +220,13 @@ public:
     QPushButton* btnVerticalsSave = nullptr;
     QPushButton* btnQAQCSave = nullptr;
     QPushButton* btnNotesSave = nullptr;
+    // Print buttons beside the Save buttons (Printing.h).
+    QPushButton* btnPointDataPrint = nullptr;
+    QPushButton* btnRawPointDataPrint = nullptr;
+    QPushButton* btnSummaryPrint = nullptr;
+    QPushButton* btnVerticalsPrint = nullptr;
+    QPushButton* btnQAQCPrint = nullptr;
+    QPushButton* btnNotesPrint = nullptr;
 
     QTabWidget* pcTotals = nullptr;
     QWidget* tsOverview = nullptr;
