@@ -46,6 +46,12 @@ int UnknownExportOption(const std::string& kind, const std::string& option) {
 
 namespace {
 
+// Options of the report kinds that take a value: `export report --format pdf FILE...` names the
+// files after them.
+bool ReportOptionTakesValue(const std::string& option) {
+    return option == "--format" || option == "--page" || option == "--tab-unit";
+}
+
 void printExportHelp(FILE* out) {
     std::fputs("Usage: flowmere-cli export KIND FILE [-o OUT] [options]\n"
                "  Opens FILE as `show` does and writes one export of it. Without -o the file gets\n"
@@ -114,6 +120,8 @@ int runExport(const std::vector<std::string>& argsIn, const Globals& globals) {
         }
         afterFile = false;
         kindArgs.push_back(a);
+        // A report option's value is never a measurement, even before FILE.
+        if (ReportOptionTakesValue(a) && i + 1 < args.size()) kindArgs.push_back(args[++i]);
     }
     files.insert(files.end(), listed.begin(), listed.end());
     if (fromList && files.empty()) return ExitOk; // an empty list: nothing to export
