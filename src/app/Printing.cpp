@@ -21,6 +21,7 @@
 #include "app/WindowRegistry.h"
 #include "app/charts/ChartsController.h"
 #include "core/print/PrintLayout.h"
+#include "core/workspace/OutputGuard.h"
 #include "core/workspace/Workspace.h"
 #include "pdf/ReportPainter.h"
 #include "pdf/ReportPdf.h"
@@ -165,6 +166,11 @@ void ExportReportAsPdf(MainWindow& window) {
         name = QFileDialog::getSaveFileName(&window, title, folder + QChar('/') + proposed, filter);
     }
     if (name.isEmpty()) return;
+    const std::string clash = OutputReplacesMeasurement(ws, {toPath(name)});
+    if (!clash.empty()) {
+        ws.ui.message(MessageKind::Error, "Error", clash);
+        return;
+    }
     std::string error;
     if (!pdf::WriteReportPdf(toPath(name), pdf::ReportPdfContentFor(ws), PaperSize::A4, &error)) {
         ws.ui.message(MessageKind::Error, "Error", std::string(FileCreateErrorText) + ": " + error);

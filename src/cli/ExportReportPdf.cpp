@@ -42,6 +42,7 @@ int RunReportPdf(CliSession& session, const std::string& outputIn, const std::ve
         const std::string name = SanitizeFileName(pdf::ReportPdfFileName(ws.summary.field("edSiteName")));
         output = JoinPath(ExportOutputFolder().empty() ? DirectoryOf(ws.SelectedPath) : ExportOutputFolder(), name);
     }
+    if (!OutputAllowed(session, {output})) return ExitFailure;
     std::string error;
     if (!pdf::WriteReportPdf(output, pdf::ReportPdfContentFor(ws), paper, &error)) {
         session.ui().message(MessageKind::Error, "Error", "No PDF written: " + error);

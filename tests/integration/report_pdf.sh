@@ -60,6 +60,12 @@ pdfinfo "$tmp/letter.pdf" | grep -q "^Page size: *612 x 792 pts (letter)" || say
 "$cli" --settings "$ini" export report "$tmp/ex/zox/ICE.ZOX" --format pdf --page a3 -o "$tmp/a3.pdf" >/dev/null 2>&1 && say "--page a3 accepted"
 [ -e "$tmp/a3.pdf" ] && say "a refused page size still wrote a file"
 
+# A PDF never replaces the measurement it is made of.
+cp "$tmp/ex/zox/ICE.ZOX" "$tmp/keep.ZOX"
+"$cli" --settings "$ini" export report "$tmp/ex/zox/ICE.ZOX" --format pdf -o "$tmp/ex/zox/ICE.ZOX" >/dev/null 2>&1 &&
+  say "a PDF over its own measurement was written"
+cmp -s "$tmp/keep.ZOX" "$tmp/ex/zox/ICE.ZOX" || say "the measurement was replaced by its PDF"
+
 # The default name beside the measurement, and a batch on two workers into a folder.
 out=$("$cli" --settings "$ini" export report "$tmp/ex/zox/IMPERIAL.ZOX" --format pdf) || say "default name export failed"
 [ "$out" = "$tmp/ex/zox/IMPERIAL_Summary.pdf" ] || say "default name: $out"
