@@ -5,6 +5,7 @@
 #include "cli/CliSession.h"
 #include "cli/Command.h"
 #include "cli/ExportKinds.h"
+#include "core/export/ReportLayout.h"
 #include "core/workspace/Workspace.h"
 #include "support/Paths.h"
 #include "support/Text.h"
