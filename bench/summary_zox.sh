@@ -37,22 +37,30 @@ head -n $((count / 4)) "$work/all.list" >"$work/quarter.list"
 bytes=$(xargs -a "$work/all.list" cat | wc -c)
 echo "files: $count, $((bytes / count)) bytes each on average"
 
-# Seconds (wall) and kilobytes (largest resident set) of one run: "SECONDS KB".
+# Seconds (wall), kilobytes (largest resident set) and processor seconds (user + system, children
+# included) of one run: "SECONDS KB CPU". On a shared machine the processor seconds are the steadier
+# figure: the wall time includes waiting for a processor.
 timed() {
-  /usr/bin/time -f '%e %M' -o "$work/time" "$@" >"$work/out" 2>"$work/err"
-  cat "$work/time"
+  /usr/bin/time -f '%e %M %U %S' -o "$work/time" "$@" >"$work/out" 2>"$work/err"
+  awk '{ printf "%s %s %.2f\n", $1, $2, $3 + $4 }' "$work/time"
 }
 median() { sort -n | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }'; }
 
 touch "$work/marker"
 sleep 1
 xargs -a "$work/all.list" cat >/dev/null # warm page cache
-cat_runs=() ; j1_runs=() ; j2_runs=()
+cat_runs=() ; j1_runs=() ; j2_runs=() ; cat_cpu=() ; j1_cpu=() ; j2_cpu=()
 for r in $(seq 1 "$runs"); do
-  cat_runs+=("$(timed xargs -a "$work/all.list" cat | cut -d' ' -f1)")
+  t=$(timed xargs -a "$work/all.list" cat)
+  cat_runs+=("$(echo "$t" | cut -d' ' -f1)")
+  cat_cpu+=("$(echo "$t" | cut -d' ' -f3)")
   for jobs in 1 2; do
-    t=$(timed xargs -a "$work/all.list" "$cli" --settings "$work/Flowmere.INI" summary --jobs "$jobs" | cut -d' ' -f1)
-    if [ "$jobs" = 1 ]; then j1_runs+=("$t"); else j2_runs+=("$t"); fi
+    t=$(timed xargs -a "$work/all.list" "$cli" --settings "$work/Flowmere.INI" summary --jobs "$jobs")
+    if [ "$jobs" = 1 ]; then
+      j1_runs+=("$(echo "$t" | cut -d' ' -f1)") ; j1_cpu+=("$(echo "$t" | cut -d' ' -f3)")
+    else
+      j2_runs+=("$(echo "$t" | cut -d' ' -f1)") ; j2_cpu+=("$(echo "$t" | cut -d' ' -f3)")
+    fi
     failed=$(grep -c ': failed:' "$work/err")
     rows=$(grep -vc '^file' "$work/out")
     [ "$failed" -eq 0 ] && [ "$rows" -eq "$count" ] || echo "  (--jobs $jobs: $rows rows, $failed failed)"
@@ -61,11 +69,16 @@ done
 c=$(printf '%s\n' "${cat_runs[@]}" | median)
 t1=$(printf '%s\n' "${j1_runs[@]}" | median)
 t2=$(printf '%s\n' "${j2_runs[@]}" | median)
-awk -v c="$c" -v t1="$t1" -v t2="$t2" 'BEGIN {
+cc=$(printf '%s\n' "${cat_cpu[@]}" | median)
+c1=$(printf '%s\n' "${j1_cpu[@]}" | median)
+c2=$(printf '%s\n' "${j2_cpu[@]}" | median)
+awk -v c="$c" -v t1="$t1" -v t2="$t2" -v cc="$cc" -v c1="$c1" -v c2="$c2" 'BEGIN {
   if (c < 0.01) c = 0.01
-  printf "cat                 %7.2f s\n", c
-  printf "summary --jobs 1    %7.2f s  %5.1fx cat (target 3x)\n", t1, t1 / c
-  printf "summary --jobs 2    %7.2f s  %5.1fx cat (target 2x)\n", t2, t2 / c
+  if (cc < 0.01) cc = 0.01
+  printf "                     wall              processor\n"
+  printf "cat                 %7.2f s          %7.2f s\n", c, cc
+  printf "summary --jobs 1    %7.2f s %5.1fx   %7.2f s %5.1fx   (target: wall within 3x cat)\n", t1, t1 / c, c1, c1 / cc
+  printf "summary --jobs 2    %7.2f s %5.1fx   %7.2f s %5.1fx   (target: wall within 2x cat)\n", t2, t2 / c, c2, c2 / cc
 }'
 
 for list in quarter all; do

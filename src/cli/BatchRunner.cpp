@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <map>
 #include <memory>
 #include <poll.h>
@@ -53,21 +54,27 @@ bool readAll(int fd, void* data, size_t size) {
     return true;
 }
 
+// Items handed to a worker ahead of its answers, so that it never waits for the next index
+// (a small file takes less time than a round trip through the parent).
+constexpr size_t kInFlight = 8;
+
 struct Worker {
     pid_t pid = -1;
-    int toWorker = -1;   // indexes
-    int fromWorker = -1; // outcomes
-    long long busyWith = -1;
+    int toWorker = -1;        // indexes
+    int fromWorker = -1;      // outcomes
+    std::deque<size_t> busy;  // items sent, in the order the worker answers them
 };
 
 [[noreturn]] void workerLoop(const BatchRun& run, int in, int out) {
     uint64_t index;
+    std::string message;
     while (readAll(in, &index, sizeof index)) {
         BatchOutcome o = run.work(static_cast<size_t>(index));
         Header h{index, o.ok ? 1u : 0u, static_cast<uint32_t>(o.out.size()), static_cast<uint32_t>(o.error.size())};
-        if (!writeAll(out, &h, sizeof h) || !writeAll(out, o.out.data(), o.out.size()) ||
-            !writeAll(out, o.error.data(), o.error.size()))
-            break;
+        message.assign(reinterpret_cast<const char*>(&h), sizeof h);
+        message += o.out;
+        message += o.error;
+        if (!writeAll(out, message.data(), message.size())) break;
     }
     std::fflush(nullptr);
     ::_exit(0);
@@ -102,7 +109,7 @@ bool startWorker(const BatchRun& run, Worker& w, std::vector<Worker>& all) {
     w.pid = pid;
     w.toWorker = a[1];
     w.fromWorker = b[0];
-    w.busyWith = -1;
+    w.busy.clear();
     return true;
 }
 
@@ -296,16 +303,20 @@ size_t RunBatch(const BatchRun& run) {
     const size_t workers = std::min<size_t>(static_cast<size_t>(run.jobs), run.count);
     std::vector<Worker> pool(workers);
     std::map<size_t, BatchOutcome> waiting; // finished, not yet delivered
+    std::deque<size_t> again;                // sent to a worker that died before it got to them
     size_t next = 0, delivered = 0;
 
+    // Fills the worker's queue; a worker with nothing left to do is stopped.
     auto assign = [&](Worker& w) {
-        if (next >= run.count) {
-            stopWorker(w);
-            return;
+        while (w.busy.size() < kInFlight && (!again.empty() || next < run.count)) {
+            const bool retry = !again.empty();
+            uint64_t index = retry ? again.front() : next;
+            if (!writeAll(w.toWorker, &index, sizeof index)) return; // noticed as a dead worker below
+            if (retry) again.pop_front();
+            else ++next;
+            w.busy.push_back(static_cast<size_t>(index));
         }
-        uint64_t index = next;
-        if (!writeAll(w.toWorker, &index, sizeof index)) return; // noticed as a dead worker below
-        w.busyWith = static_cast<long long>(next++);
+        if (w.busy.empty()) stopWorker(w);
     };
     auto flush = [&]() {
         for (auto it = waiting.find(delivered); it != waiting.end(); it = waiting.find(delivered)) {
@@ -329,6 +340,8 @@ size_t RunBatch(const BatchRun& run) {
             }
         if (fds.empty()) {
             // No worker could be started: do the rest here.
+            for (size_t i : again) waiting[i] = run.work(i);
+            again.clear();
             for (; next < run.count; ++next) waiting[next] = run.work(next);
             flush();
             break;
@@ -352,12 +365,19 @@ size_t RunBatch(const BatchRun& run) {
             if (got) {
                 o.ok = h.ok != 0;
                 waiting[static_cast<size_t>(h.index)] = std::move(o);
-                w.busyWith = -1;
+                if (!w.busy.empty()) w.busy.pop_front();
                 assign(w);
                 continue;
             }
-            // The worker ended without an answer: its item failed; a new worker takes over.
-            long long lost = w.busyWith;
+            // The worker ended without an answer: the item it was on failed, the ones queued
+            // behind it go to the next worker; a new worker takes over.
+            long long lost = -1;
+            if (!w.busy.empty()) {
+                lost = static_cast<long long>(w.busy.front());
+                w.busy.pop_front();
+                again.insert(again.end(), w.busy.begin(), w.busy.end());
+                w.busy.clear();
+            }
             int status = 0;
             ::close(w.toWorker);
             ::close(w.fromWorker);
@@ -371,7 +391,7 @@ size_t RunBatch(const BatchRun& run) {
                                                   : std::string("the worker ended unexpectedly");
                 waiting[static_cast<size_t>(lost)] = std::move(crash);
             }
-            if (next < run.count && startWorker(run, w, pool)) assign(w);
+            if ((next < run.count || !again.empty()) && startWorker(run, w, pool)) assign(w);
         }
         flush();
     }

@@ -32,7 +32,8 @@ const char* const SessionOptionsUsage =
     "  --beam3-only DEPTH, --no-beam3-only\n"
     "                            Tarvo: only beam 3 where the depth is below DEPTH (UseBeam3Only,\n"
     "                            UseBeam3Threshold)\n"
-    "  --debug-trace             write the computation trace DEBUG.TXT into the cache folder\n";
+    "  --debug-trace             write the computation trace DEBUG.TXT and the side files\n"
+    "                            rawpointdata.tmp/.bin into the cache folder\n";
 
 bool TakeSessionOptions(std::vector<std::string>& args, SessionOptions& o, std::string& error) {
     std::vector<std::string> rest;
@@ -124,6 +125,7 @@ CliSession::CliSession(const Globals& globals, const SessionOptions& options) : 
     const std::string programDir = DirectoryOf(ProgramPath(globals.programPath));
     // The GUI and the CLI share the language files named after the main program.
     StartLanguage(globals, ui_);
+    lang().DropTemplate(); // the CLI never writes DEFAULT.LNG
     const std::string settings = ResolveSettingsPath(
         !options.settingsPath.empty() ? options.settingsPath : globals.settingsPath, programDir);
     workspace_ = std::make_unique<Workspace>(ui_, lang(), settings);
@@ -132,6 +134,8 @@ CliSession::CliSession(const Globals& globals, const SessionOptions& options) : 
     // The options stand for the calculation-settings dialog: the workspace has read the settings
     // file, and what is given here replaces it for this run.
     auto& s = ws.discharge.settings;
+    ws.options.lists = options.lists;
+    ws.options.reports = options.reports;
     if (options.numericalAverage) ws.options.useNumericalAverage = *options.numericalAverage;
     if (options.bottomCoefficient) s.defaultBottomCoefficient = *options.bottomCoefficient;
     if (options.depthPercent) s.depthPercent = static_cast<int16_t>(*options.depthPercent);

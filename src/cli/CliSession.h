@@ -29,6 +29,9 @@ struct SessionOptions {
     std::optional<float> beam3OnlyBelow;     // --beam3-only DEPTH
     bool noBeam3Only = false;                // --no-beam3-only
     bool debugTrace = false;                 // --debug-trace
+    // Set by the command, not the user: what it prints needs (see LoadOptions).
+    bool lists = true;
+    bool reports = true;
 };
 
 // Usage lines of the session options, for the commands' --help texts.

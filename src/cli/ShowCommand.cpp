@@ -84,6 +84,7 @@ int runShow(const std::vector<std::string>& argsIn, const Globals& globals) {
         return ExitFailure;
     }
 
+    options.reports = !json; // the JSON document holds no report
     if (fromList) {
         if (!file.empty()) listed.insert(listed.begin(), file);
         return showJsonLines(listed, globals, options);

@@ -168,6 +168,9 @@ int runSummary(const std::vector<std::string>& argsIn, const Globals& globals) {
     }
 #endif
 
+    // The row needs the summary fields alone.
+    options.lists = false;
+    options.reports = false;
     BatchSession session(globals, options);
     BatchRun run;
     run.count = files.size();

@@ -121,7 +121,7 @@ std::string TLang::SelectionFilePath() const {
 
 std::string TLang::Translate(std::string_view key, std::string_view defaultText) {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (recording_ && recorded_.size() < kMaxRecordedLines) {
+    if (recording_ && keepTemplate_ && recorded_.size() < kMaxRecordedLines) {
         // One line per lookup even when the default holds a line break, so the template stays
         // a readable INI file.
         std::string line = std::string(key) + " = \"" + std::string(defaultText) + "\"";
@@ -148,6 +148,13 @@ std::string TLang::Translate(std::string_view key, std::string_view defaultText)
 void TLang::SetWarningSink(std::function<void(const std::string&)> sink) {
     std::lock_guard<std::mutex> lock(mutex_);
     warningSink_ = std::move(sink);
+}
+
+void TLang::DropTemplate() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    keepTemplate_ = false;
+    recorded_.clear();
+    recorded_.shrink_to_fit();
 }
 
 std::string TLang::LanguageCode() const {
@@ -192,7 +199,7 @@ void TLang::SetLanguageChangedHook(std::function<void()> hook) {
 
 bool TLang::Finish(std::string* error) {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (!recording_) return true;
+    if (!recording_ || !keepTemplate_) return true;
     std::string out;
     for (const auto& line : recorded_) {
         out += line;

@@ -86,6 +86,9 @@ public:
     bool Finish(std::string* error = nullptr);
     // The recorded template lines (first "[Text]"); empty outside recording mode.
     std::vector<std::string> RecordedLines() const;
+    // For a program that never writes the template (the CLI): lookups are no longer stored, so a
+    // long batch does not grow. Recording mode and its rule for a missing language file stay.
+    void DropTemplate();
 
     // Language file path for a program and code: program path with its extension replaced by
     // "_" + code + ".LNG".
@@ -104,6 +107,7 @@ private:
     std::string languageFolder_; // holds LANGUAGE.INI (the program's folder when there is none)
     std::string code_ = "EN";
     bool recording_ = false;
+    bool keepTemplate_ = true;
     std::vector<std::string> recorded_;
     IniFile languageIni_;    // the language list (read only unless sharedSelection_)
     IniFile selectionIni_;   // the user's own LANGUAGE.INI with the selection

@@ -149,7 +149,7 @@ void Workspace::ShowMeasurement(const DischargeResult& r, const UncertaintyResul
                                  Translate("__Verticals__", "_ Verticals _")});
 
     // 5. The quality-check report reads the fields filled so far.
-    BuildQualityCheckTables(s.qualityReport, MakeReportSource());
+    if (options.reports) BuildQualityCheckTables(s.qualityReport, MakeReportSource());
 
     // 6. Nothing to show.
     if (r.verticals == 0) {
@@ -203,7 +203,7 @@ void Workspace::ShowMeasurement(const DischargeResult& r, const UncertaintyResul
     for (const auto& line : s.memoNotes) s.memo2.push_back(line);
 
     // 10. The measurement report, from the very texts on show.
-    BuildMeasurementReport(s.report, MakeReportSource());
+    if (options.reports) BuildMeasurementReport(s.report, MakeReportSource());
 }
 
 ExportInstrument Workspace::InstrumentOnShow() const {

@@ -205,9 +205,10 @@ OpenResult Workspace::LoadTarvo() {
 OpenResult Workspace::LoadPointFile(const std::string& path) {
     ZoxLoadOptions o;
     o.numericalAverage = options.useNumericalAverage;
+    o.lists = options.lists;
     o.torvelOrigin = pointSource == PointSource::TorvelImport;
-    o.sideFolder = ResolveSideFileFolder(ProgramDirectory());
-    if (options.debugTrace) o.debugFolder = o.sideFolder;
+    // The side files and the trace are diagnostics: written only when the trace is asked for.
+    if (options.debugTrace) o.sideFolder = o.debugFolder = ResolveSideFileFolder(ProgramDirectory());
     o.displayUnits = discharge.settings.units;
     o.languageCode = LanguageCode;
     o.translate = [this](const std::string& key, const std::string& text) {

@@ -44,7 +44,10 @@ struct FileChoice {
 // Options of the calculation that are not program settings of the start-up.
 struct LoadOptions {
     bool useNumericalAverage = false; // the settings dialog's "Use Numerical average ..." check box
-    bool debugTrace = false;          // write the diagnostic DEBUG.TXT (cache folder)
+    bool debugTrace = false;          // write the diagnostic DEBUG.TXT and the side files (cache folder)
+    // What a load builds besides the records and the summary fields (a batch asks for less):
+    bool lists = true;   // the point loader's text lists (tables, warnings, issues, grids, QA fields)
+    bool reports = true; // the measurement report and the quality-check report documents
 };
 
 // How an open ended.

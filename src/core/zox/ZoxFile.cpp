@@ -97,7 +97,7 @@ void decodePoint(const uint8_t* r, PointMeasurement& m, ZoxSideData& side, Sums&
 
     int32_t vx = at<int32_t>(r, Vx), vy = p.vy;
     if (vx >= BadVelocity || vy >= BadVelocity) vx = vy = 0;
-    side.text += PointRecordLine(r, p.valid == 0 ? -p.pointNumber : p.pointNumber, vx, vy);
+    if (side.withText) side.text += PointRecordLine(r, p.valid == 0 ? -p.pointNumber : p.pointNumber, vx, vy);
 
     if (p.valid != 1) return;
     p.pointDepth = at<int32_t>(r, PointDepth);
@@ -124,7 +124,7 @@ void decodeVerticalInfo(const uint8_t* r, size_t length, PointMeasurement& m, Zo
         if (slot.slushBottomDepth > slot.iceBottomDepth) sums.slush += slot.slushBottomDepth - slot.iceBottomDepth;
         ++sums.infoRecords;
     }
-    side.text += VerticalInfoLine(r);
+    if (side.withText) side.text += VerticalInfoLine(r);
     side.binary.append(reinterpret_cast<const char*>(r), length);
 }
 
@@ -192,7 +192,7 @@ int DecodeZox(std::string_view data, PointMeasurement& m, ZoxSideData& side) {
             if (kind == KindPoint) {
                 decodePoint(r, m, side, sums, highest, valid);
             } else {
-                side.text += SampleRecordLine(r);
+                if (side.withText) side.text += SampleRecordLine(r);
                 side.binary.append(reinterpret_cast<const char*>(r), PointRecordSize);
             }
             break;
@@ -200,7 +200,7 @@ int DecodeZox(std::string_view data, PointMeasurement& m, ZoxSideData& side) {
         case KindQualityCheck: {
             std::array<uint8_t, QualityCheckSize> r;
             pos += takeRecord(data, pos, FrameSize + bodyLength(length, QualityCheckSize), r.data(), r.size());
-            side.text += QualityCheckLine(r.data());
+            if (side.withText) side.text += QualityCheckLine(r.data());
             side.binary.append(reinterpret_cast<const char*>(r.data()), r.size());
             break;
         }

@@ -18,6 +18,9 @@ class UserInterface;
 struct ZoxSideData {
     std::string text;
     std::string binary;
+    // Set by the caller before decoding: false leaves `text` empty (a load that shows no point
+    // views and writes no side files need not format the lines).
+    bool withText = true;
 };
 
 // Return values of DecodeZox.

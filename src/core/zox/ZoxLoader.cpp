@@ -387,6 +387,7 @@ int LoadZox(const std::string& path, CDischarge& d, PointMeasurement& m, UnitSch
         else if (options.ui) options.ui->message(MessageKind::Error, "Error", CannotReadText(path, readError));
         return ZoxLoadCannotOpen;
     }
+    out.side.withText = options.lists || !options.sideFolder.empty();
     const int count = DecodeZox(*data, m, out.side);
     WriteZoxSideFiles(options.sideFolder, out.side);
     const int n = std::clamp(m.result.verticals, 0, PointMeasurement::Slots - 1);
@@ -420,8 +421,8 @@ int LoadZox(const std::string& path, CDischarge& d, PointMeasurement& m, UnitSch
 
     d.ClearVerticals();
     const bool ice = IsIceMethod(h.measurementMethod());
-    tableHeader(units, tr, ice, out);
-    if (n < 20) out.warnings.push_back(Tr(tr, "LessThan20", "Measurement contains less than 20 stations."));
+    if (options.lists) tableHeader(units, tr, ice, out);
+    if (options.lists && n < 20) out.warnings.push_back(Tr(tr, "LessThan20", "Measurement contains less than 20 stations."));
 
     const TableContext table{units, tr, m.result.discharge, ice, options.torvelOrigin};
     uint32_t firstTime = 0, lastTime = 0;
@@ -449,6 +450,8 @@ int LoadZox(const std::string& path, CDischarge& d, PointMeasurement& m, UnitSch
             if (m.result.maxSurfaceVelocity == -9999.0f || std::fabs(surface) > std::fabs(m.result.maxSurfaceVelocity))
                 m.result.maxSurfaceVelocity = surface;
         }
+        d.AddVertical(v);
+        if (!options.lists) continue;
         const int points = std::clamp<int>(slot.pointCount, 0, PointVertical::MaxPoints);
         for (int k = 0; k < points; ++k) out.timeSeries.push_back(timeSeriesLine(slot, slot.points[static_cast<size_t>(k)]));
 
@@ -459,7 +462,6 @@ int LoadZox(const std::string& path, CDischarge& d, PointMeasurement& m, UnitSch
                                  strf("%.2f", v.position * units.LengthFactor) + " :");
             AppendQualityIssueLines(slot.infoRecord, out.issues, tr);
         }
-        d.AddVertical(v);
         tableLine(v, slot, table, out);
     }
     d.measurement.startTime = InstrumentSecondsToDateTime(firstTime);
@@ -468,7 +470,7 @@ int LoadZox(const std::string& path, CDischarge& d, PointMeasurement& m, UnitSch
     // Mean over the surface velocities actually found.
     if (surfaceCount > 0) m.result.meanSurfaceVelocity = static_cast<float>(surfaceSum / surfaceCount);
 
-    if (!options.torvelOrigin) fillPointViews(out.side.text, units, tr, out);
+    if (options.lists && !options.torvelOrigin) fillPointViews(out.side.text, units, tr, out);
     return count;
 }
 

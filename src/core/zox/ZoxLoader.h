@@ -20,6 +20,10 @@ struct ZoxLoadOptions {
     // Converted Torvel data: no firmware version, serial number from characters 1-12, water level 1
     // not taken from the first slot, no point-data views.
     bool torvelOrigin = false;
+    // Build the text lists (verticals table, warnings and markers, issues, time series, notes,
+    // point grids, QA fields, averages). Off for a load that shows the totals alone (batch
+    // summary): the records, the result and the uncertainty are the same either way.
+    bool lists = true;
     // Folder of the side files rawpointdata.tmp/.bin; empty = not written.
     std::string sideFolder;
     // Folder of the diagnostic trace DEBUG.TXT; empty = no trace.

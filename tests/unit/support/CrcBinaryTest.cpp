@@ -17,6 +17,17 @@ TEST(Crc16, ArcCheckValueAndChaining) {
     EXPECT_EQ(CalcCrc16(rec), 0);
 }
 
+TEST(Crc16, EightBytesAtATimeAgreeWithByteByByteAtEveryLengthAndStart) {
+    std::string data;
+    for (int i = 0; i < 70; ++i) data += static_cast<char>((i * 37 + 11) & 0xFF);
+    for (size_t length = 0; length <= data.size(); ++length) {
+        const std::string_view piece(data.data(), length);
+        uint16_t byByte = 0x1234;
+        for (char c : piece) byByte = CalcCrc16(std::string_view(&c, 1), byByte);
+        EXPECT_EQ(CalcCrc16(piece, 0x1234), byByte) << length;
+    }
+}
+
 TEST(BinaryIo, LittleEndianRoundTrip) {
     ByteWriter w;
     w.u8(0xA6);
