@@ -169,9 +169,7 @@ QString MainWindow::DroppedMeasurement(const QMimeData* mime) {
     const QList<QUrl> urls = mime->urls();
     if (urls.size() != 1 || !urls.first().isLocalFile()) return {};
     const QFileInfo file(urls.first().toLocalFile());
-    const QString ext = file.suffix().toLower();
-    const bool measurement = ext == QLatin1String("cfg") || ext == QLatin1String("zox") ||
-                             ext == QLatin1String("qqc") || ext == QLatin1String("tsv");
+    const bool measurement = InstrumentOfFile(file.fileName().toStdString()).has_value();
     return measurement && file.isFile() ? file.absoluteFilePath() : QString();
 }
 

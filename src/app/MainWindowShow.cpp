@@ -116,16 +116,10 @@ void MainWindow::OpenChoice(FileChoice choice) {
 }
 
 bool MainWindow::OpenMeasurementFile(const QString& path) {
-    const QString ext = QFileInfo(path).suffix().toLower();
+    const std::optional<Instrument> instrument = InstrumentOfFile(QFileInfo(path).fileName().toStdString());
+    if (!instrument) return false;
     FileChoice choice;
-    if (ext == QLatin1String("cfg"))
-        choice.instrument = Instrument::Tarvo;
-    else if (ext == QLatin1String("zox") || ext == QLatin1String("qqc"))
-        choice.instrument = Instrument::Zox;
-    else if (ext == QLatin1String("tsv"))
-        choice.instrument = Instrument::Torvel;
-    else
-        return false;
+    choice.instrument = *instrument;
     choice.selectedPath = toPath(QFileInfo(path).absoluteFilePath());
     ws_.ApplyUnitScheme(ws_.discharge.settings.units, ws_.discharge.settings.units);
     ws_.AppendUnitCaptions();

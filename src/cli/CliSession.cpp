@@ -153,18 +153,13 @@ CliSession::~CliSession() = default;
 
 bool CliSession::Open(const std::string& file) {
     FileChoice choice;
-    const std::string ext = toUpperAscii(ExtensionOf(file));
-    if (ext == ".CFG") {
-        choice.instrument = Instrument::Tarvo;
-    } else if (ext == ".ZOX" || ext == ".QQC") {
-        choice.instrument = Instrument::Zox;
-    } else if (ext == ".TSV") {
-        choice.instrument = Instrument::Torvel;
-    } else {
+    const std::optional<Instrument> instrument = InstrumentOfFile(file);
+    if (!instrument) {
         ui_.message(MessageKind::Error, "Error",
                     "Unknown measurement file type (expected .cfg, .ZOX, .QQC or .TSV): " + file);
         return false;
     }
+    choice.instrument = *instrument;
     choice.fileType = options_.raw ? TarvoFileType::Raw : TarvoFileType::Standard;
     choice.selectedPath = file;
     return workspace_->OpenMeasurement(choice) == OpenResult::Shown;

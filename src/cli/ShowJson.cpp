@@ -43,16 +43,6 @@ Json lines(const std::vector<std::string>& v) {
     return a;
 }
 
-const char* kindName(const Workspace& ws) {
-    if (ws.pointSource == PointSource::TorvelImport) return "torvel";
-    switch (ws.measurementKind) {
-    case MeasurementKind::Tarvo: return "tarvo";
-    case MeasurementKind::Point: return "zox";
-    case MeasurementKind::QuickQualityCheck: return "qqc";
-    case MeasurementKind::None: break;
-    }
-    return "none";
-}
 
 // The calculation settings the measurement was computed with (settings file and options).
 Json settingsJson(const Workspace& ws) {
@@ -207,7 +197,7 @@ std::string ShowJson(const Workspace& ws, const std::string& file, const std::ve
                            ws.measurementKind == MeasurementKind::QuickQualityCheck;
     Json doc;
     doc["file"] = file;
-    doc["kind"] = kindName(ws);
+    doc["kind"] = ws.KindName();
     doc["units"] = pointData ? (ws.point.header.units() == 2 ? 2 : 1) : 1;
     doc["site"] = u8(ws.discharge.siteName);
     doc["settings"] = settingsJson(ws);

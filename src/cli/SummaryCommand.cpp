@@ -27,15 +27,6 @@ namespace {
 const char* const Columns[] = {"file",  "kind", "site",       "start",         "end",       "discharge", "discharge_std",
                                "width", "area", "mean_depth", "mean_velocity", "verticals", "uncertainty"};
 
-const char* kindName(const Workspace& ws) {
-    switch (ws.measurementKind) {
-    case MeasurementKind::Tarvo: return "tarvo";
-    case MeasurementKind::QuickQualityCheck: return "qqc";
-    case MeasurementKind::Point: return ws.pointSource == PointSource::TorvelImport ? "torvel" : "zox";
-    default: return "";
-    }
-}
-
 std::string csvField(const std::string& s) {
     if (s.find_first_of(",\"\r\n") == std::string::npos) return s;
     std::string out = "\"";
@@ -67,7 +58,7 @@ std::vector<std::string> summaryFields(const std::string& file, const Workspace&
     const auto& m = ws.discharge.measurement;
     auto text = [&](const char* name) { return cp1252ToUtf8(s.field(name)); };
     return {file,
-            kindName(ws),
+            ws.KindName(),
             text("edSiteName"),
             FormatDateTime("yyyy-mm-dd hh:nn:ss", m.startTime),
             FormatDateTime("yyyy-mm-dd hh:nn:ss", m.endTime),

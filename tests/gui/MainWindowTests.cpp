@@ -54,8 +54,7 @@ struct Session {
 };
 
 Instrument InstrumentOfFile(const QString& path) {
-    const QString ext = QFileInfo(path).suffix().toLower();
-    return ext == "cfg" ? Instrument::Tarvo : ext == "tsv" ? Instrument::Torvel : Instrument::Zox;
+    return fm::InstrumentOfFile(QFileInfo(path).fileName().toStdString()).value_or(Instrument::Zox);
 }
 
 QString Joined(const std::vector<std::string>& lines) {

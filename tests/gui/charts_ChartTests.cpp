@@ -90,7 +90,7 @@ class ChartTests : public QObject {
     void Open(Session& s, const QString& relative) {
         ModalAnswerer answer;
         const QString file = examples_ + "/" + relative;
-        if (file.endsWith(".tsv", Qt::CaseInsensitive))
+        if (fm::InstrumentOfFile(file.toStdString()) == fm::Instrument::Torvel)
             answer.then([](QWidget* w) {
                 auto* t = qobject_cast<TorvelImportDialog*>(w);
                 QVERIFY2(t, "the Torvel window opens");

@@ -18,14 +18,7 @@ const settings::TextKey& folderKey(Instrument instrument) {
 }
 } // namespace
 
-const char* FileSelectionMask(Instrument instrument) {
-    switch (instrument) {
-    case Instrument::Zox: return "*.zox;*.qqc";
-    case Instrument::Torvel: return "*.tsv";
-    case Instrument::Tarvo: break;
-    }
-    return "*.cfg";
-}
+const char* FileSelectionMask(Instrument instrument) { return FilesOf(instrument).mask; }
 
 Instrument LastInstrument(const IniFile& ini) {
     const int i = settings::read(ini, settings::Instrument);

@@ -3,9 +3,9 @@
 // data so the window only mirrors it and the CLI and tests can check it.
 #include <string>
 
-namespace fm {
+#include "core/instrument/Instrument.h"
 
-enum class Instrument { Tarvo = 0, Zox = 1, Torvel = 2 };
+namespace fm {
 
 struct PageLayout {
     // Main pages. "Graphics" and "Notes" are always there.

@@ -213,6 +213,17 @@ ExportInstrument Workspace::InstrumentOnShow() const {
     return ExportInstrument::Tarvo;
 }
 
+const char* Workspace::KindName() const {
+    if (measurementKind == MeasurementKind::None && pointSource == PointSource::None) return "none";
+    switch (InstrumentOnShow()) {
+    case ExportInstrument::ZoxQuickCheck: return "qqc";
+    case ExportInstrument::ZoxFile: return FilesOf(Instrument::Zox).name;
+    case ExportInstrument::TorvelImport: return FilesOf(Instrument::Torvel).name;
+    case ExportInstrument::Tarvo: break;
+    }
+    return FilesOf(Instrument::Tarvo).name;
+}
+
 ReportSource Workspace::MakeReportSource() const {
     ReportSource src;
     src.captions = &captions;

@@ -102,6 +102,8 @@ public:
     ReportSource MakeReportSource() const;
     // The instrument kind as the exports and reports distinguish it.
     ExportInstrument InstrumentOnShow() const;
+    // Its name in the CLI: "tarvo", "zox", "qqc", "torvel"; "none" before anything was opened.
+    const char* KindName() const;
 
     // Translation through the language component (texts are Windows-1252 bytes).
     std::string Translate(const char* key, const char* defaultText) const;
