@@ -264,8 +264,7 @@ int runEdit(const std::vector<std::string>& args, const Globals& globals) {
         session.ui().message(MessageKind::Error, "Error", "Cannot create a temporary folder");
         return ExitFailure;
     }
-    const std::string ext = toUpperAscii(ExtensionOf(r.file));
-    const bool tarvo = ext == ".CFG";
+    const bool tarvo = InstrumentOfFile(r.file) == Instrument::Tarvo;
     const int kind = tarvo ? 1 : 2;
     const std::string staged = JoinPath(staging.dir, FileNameOf(r.file));
     std::vector<std::pair<std::string, std::string>> copies = {{r.file, staged}};

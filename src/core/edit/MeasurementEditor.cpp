@@ -304,7 +304,7 @@ bool EditMenuFlow::End(Workspace& ws, const EditFiles& files, bool cancelled, bo
             return false;
         }
         restored = true;
-        if (equalsIgnoreCase(ExtensionOf(files.measurement), ".TSV")) {
+        if (InstrumentOfFile(files.measurement) == Instrument::Torvel) {
             FileChoice choice;
             choice.instrument = Instrument::Torvel;
             choice.selectedPath = files.measurement;
