@@ -6,6 +6,7 @@
 #include "cli/ExportKinds.h"
 #include "core/export/JauExport.h"
 #include "core/export/ReportPages.h"
+#include "core/present/SummaryField.h"
 #include "core/workspace/Workspace.h"
 #include "support/Paths.h"
 
@@ -20,7 +21,7 @@ int runJau(CliSession& session, const std::string& outputIn, const std::vector<s
     if (!OutputAllowed(session, {output})) return ExitFailure;
     JauInput in;
     in.instrument = InstrumentOf(ws);
-    in.siteName = ws.summary.field("edSiteName");
+    in.siteName = ws.summary.field(SummaryFieldName(SummaryField::SiteName));
     in.verticalDataFile = ws.VerticalsFilePath;
     in.points = &ws.point;
     in.verticals = ws.result.verticals;

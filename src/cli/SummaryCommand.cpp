@@ -15,6 +15,7 @@
 #include "cli/CliSession.h"
 #include "cli/Command.h"
 #include "cli/FilesFrom.h"
+#include "core/present/SummaryField.h"
 #include "core/workspace/Workspace.h"
 #include "support/DateTime.h"
 #include "support/Numbers.h"
@@ -56,20 +57,20 @@ std::string row(const std::vector<std::string>& fields, bool csv) {
 std::vector<std::string> summaryFields(const std::string& file, const Workspace& ws) {
     const SummaryView& s = ws.summary;
     const auto& m = ws.discharge.measurement;
-    auto text = [&](const char* name) { return cp1252ToUtf8(s.field(name)); };
+    auto text = [&](SummaryField f) { return cp1252ToUtf8(s.field(SummaryFieldName(f))); };
     return {file,
             ws.KindName(),
-            text("edSiteName"),
+            text(SummaryField::SiteName),
             FormatDateTime("yyyy-mm-dd hh:nn:ss", m.startTime),
             FormatDateTime("yyyy-mm-dd hh:nn:ss", m.endTime),
-            text("edTotalDischarge"),
-            text("edStDDischarge"),
-            text("edWidth"),
-            text("edTotalArea"),
-            text("edMeanDepth"),
-            text("edMeanVelocity"),
-            text("edNrOfVerticals"),
-            ws.hasUncertainty ? text("edOverall") : std::string()};
+            text(SummaryField::TotalDischarge),
+            text(SummaryField::StDDischarge),
+            text(SummaryField::Width),
+            text(SummaryField::TotalArea),
+            text(SummaryField::MeanDepth),
+            text(SummaryField::MeanVelocity),
+            text(SummaryField::NrOfVerticals),
+            ws.hasUncertainty ? text(SummaryField::Overall) : std::string()};
 }
 
 // Columns from "discharge" on are numbers in the summary's display units.

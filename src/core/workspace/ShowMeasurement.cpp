@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/model/MeasurementMethod.h"
+#include "core/present/SummaryField.h"
 #include "core/workspace/Workspace.h"
 #include "support/DateTime.h"
 #include "support/Format.h"
@@ -40,11 +41,12 @@ void Workspace::ShowMeasurement(const DischargeResult& r, const UncertaintyResul
     // Everything on show is rebuilt here, except the texts the point loader set on the
     // (hidden) report store just before; an earlier measurement never shows through.
     SummaryView fresh;
-    for (const char* kept : {"edSNR", "edCorrelation", "edTemperature"})
-        if (summary.fields.count(kept)) fresh.fields[kept] = summary.fields[kept];
+    for (SummaryField kept : {SummaryField::SNR, SummaryField::Correlation, SummaryField::Temperature})
+        if (summary.fields.count(SummaryFieldName(kept)))
+            fresh.fields[SummaryFieldName(kept)] = summary.fields[SummaryFieldName(kept)];
     summary = std::move(fresh);
     SummaryView& s = summary;
-    auto set = [&s](const char* name, std::string text) { s.fields[name] = std::move(text); };
+    auto set = [&s](SummaryField field, std::string text) { s.fields[SummaryFieldName(field)] = std::move(text); };
 
     // 1. Counter, chart titles, selector range.
     s.powerLawSeriesTitle = strf("Powerlaw [%d]", discharge.PowerLawExponent());
@@ -56,89 +58,89 @@ void Workspace::ShowMeasurement(const DischargeResult& r, const UncertaintyResul
     s.widthIsZero = width == 0.0f;
 
     // 3. Measurement fields.
-    set("edSiteName", discharge.siteName);
-    set("edBlanking", f2(cfg.blanking * L));
-    set("edImmersion", f2(cfg.immersion * L));
-    set("edAveraging", strf("%d", cfg.measuringTime));
-    set("edMaxDepth", f2(cfg.maxDepth * L));
+    set(SummaryField::SiteName, discharge.siteName);
+    set(SummaryField::Blanking, f2(cfg.blanking * L));
+    set(SummaryField::Immersion, f2(cfg.immersion * L));
+    set(SummaryField::Averaging, strf("%d", cfg.measuringTime));
+    set(SummaryField::MaxDepth, f2(cfg.maxDepth * L));
     {
         const int n = cfg.softwareVersion;
         const float version = n >= 1000 ? static_cast<float>(n) * 0.001f : static_cast<float>(n) * 0.01f;
-        set("edVersion", f2(version));
+        set(SummaryField::Version, f2(version));
     }
-    set("edOperator", narrow(TarvoConfiguration::text(cfg.operatorName)));
-    set("edLineHeading", f1(cfg.lineHeading));
-    set("edNrOfVerticals", strf("%d", r.verticals));
-    set("edRatedQ", f2(m.ratedDischarge * Q));
-    set("edEstimatedWidth", f2(m.estimatedWidth * L));
-    set("edFirstEdge", f2(cfg.edge1Position * L));
-    set("edLastEdge", f2(cfg.edge2Position * L));
-    set("edQuality", narrow(TarvoConfiguration::text(cfg.controlText)));
-    set("edStationNr", narrow(TarvoConfiguration::text(cfg.stationNumber)));
-    set("edMeasurementNr", narrow(TarvoConfiguration::text(cfg.measurementNumber)));
-    set("edCalibrationDate", narrow(TarvoConfiguration::text(cfg.calibrationDate)));
-    set("edInstrument", discharge.instrumentName);
-    set("edSerialNr", discharge.serialNumber);
-    set("edDepthSensor", m.depthSensor >= 1 ? "ON" : "OFF");
-    set("edGuidance", m.guidance >= 1 ? Translate("ENABLED", "ENABLED") : Translate("DISABLED", "DISABLED"));
-    set("edDepthCalibrationTime", FormatDateTime(dateTimeFormat, m.depthCalibrationTime));
-    set("edDepthCalibration", f1(m.depthCalibrationValue));
-    set("edUnits", discharge.unitSystemName);
+    set(SummaryField::Operator, narrow(TarvoConfiguration::text(cfg.operatorName)));
+    set(SummaryField::LineHeading, f1(cfg.lineHeading));
+    set(SummaryField::NrOfVerticals, strf("%d", r.verticals));
+    set(SummaryField::RatedQ, f2(m.ratedDischarge * Q));
+    set(SummaryField::EstimatedWidth, f2(m.estimatedWidth * L));
+    set(SummaryField::FirstEdge, f2(cfg.edge1Position * L));
+    set(SummaryField::LastEdge, f2(cfg.edge2Position * L));
+    set(SummaryField::Quality, narrow(TarvoConfiguration::text(cfg.controlText)));
+    set(SummaryField::StationNr, narrow(TarvoConfiguration::text(cfg.stationNumber)));
+    set(SummaryField::MeasurementNr, narrow(TarvoConfiguration::text(cfg.measurementNumber)));
+    set(SummaryField::CalibrationDate, narrow(TarvoConfiguration::text(cfg.calibrationDate)));
+    set(SummaryField::Instrument, discharge.instrumentName);
+    set(SummaryField::SerialNr, discharge.serialNumber);
+    set(SummaryField::DepthSensor, m.depthSensor >= 1 ? "ON" : "OFF");
+    set(SummaryField::Guidance, m.guidance >= 1 ? Translate("ENABLED", "ENABLED") : Translate("DISABLED", "DISABLED"));
+    set(SummaryField::DepthCalibrationTime, FormatDateTime(dateTimeFormat, m.depthCalibrationTime));
+    set(SummaryField::DepthCalibration, f1(m.depthCalibrationValue));
+    set(SummaryField::Units, discharge.unitSystemName);
     // The start edge of the configuration block: the loaders of every instrument fill it, while
     // the measurement-level copy is filled by the point loaders only.
-    set("edStartEdge", cfg.startEdge != 0 ? Translate("RIGHT", "RIGHT") : Translate("LEFT", "LEFT"));
-    set("edGaugeStart", f3(cfg.waterLevel1 * L));
-    set("edGaugeEnd", f3(cfg.waterLevel2 * L));
+    set(SummaryField::StartEdge, cfg.startEdge != 0 ? Translate("RIGHT", "RIGHT") : Translate("LEFT", "LEFT"));
+    set(SummaryField::GaugeStart, f3(cfg.waterLevel1 * L));
+    set(SummaryField::GaugeEnd, f3(cfg.waterLevel2 * L));
     {
         const int method = m.measurementMethod;
         std::string name;
         if (method >= 0 && method < static_cast<int>(MethodNames.size()))
             name = Translate(MethodNames[static_cast<size_t>(method)].c_str(),
                              MethodNames[static_cast<size_t>(method)].c_str());
-        set("edMeasureMethod", name);
+        set(SummaryField::MeasureMethod, name);
     }
-    set("edSectionMethod", SectionMethodName(languageIndex, m.sectionMethod));
-    set("edPointOffset", f2(m.pointOffset * L));
-    set("edSensorOffset", f2(m.sensorOffset * L));
-    set("edSensorTopOffset", f2(m.sensorTopOffset * L));
-    set("edMaxAngle", f1(m.maxFlowAngle));
-    set("edMinCorrelation", strf("%d", m.minCorrelation));
-    set("edMinSNR", f1(m.minSnr));
-    set("edMaxDischargeVertical", strf("%d", m.maxDischargePerVertical));
-    set("edMaxSinglePointDepth", f2(m.maxSinglePointDepth * L));
-    set("edMaxStandardDeviation", f2(m.maxStandardDeviation * L));
-    set("edMeanIceThickness", f2(m.meanIceThickness * L));
-    set("edMeanSlushThickness", f2(m.meanSlushThickness * L));
-    set("edSlushArea", f2(m.slushArea * A));
-    set("edSlushAreaPercent", f2(r.area > 0 ? r.slushArea / r.area * 100.0f : 0.0f));
+    set(SummaryField::SectionMethod, SectionMethodName(languageIndex, m.sectionMethod));
+    set(SummaryField::PointOffset, f2(m.pointOffset * L));
+    set(SummaryField::SensorOffset, f2(m.sensorOffset * L));
+    set(SummaryField::SensorTopOffset, f2(m.sensorTopOffset * L));
+    set(SummaryField::MaxAngle, f1(m.maxFlowAngle));
+    set(SummaryField::MinCorrelation, strf("%d", m.minCorrelation));
+    set(SummaryField::MinSNR, f1(m.minSnr));
+    set(SummaryField::MaxDischargeVertical, strf("%d", m.maxDischargePerVertical));
+    set(SummaryField::MaxSinglePointDepth, f2(m.maxSinglePointDepth * L));
+    set(SummaryField::MaxStandardDeviation, f2(m.maxStandardDeviation * L));
+    set(SummaryField::MeanIceThickness, f2(m.meanIceThickness * L));
+    set(SummaryField::MeanSlushThickness, f2(m.meanSlushThickness * L));
+    set(SummaryField::SlushArea, f2(m.slushArea * A));
+    set(SummaryField::SlushAreaPercent, f2(r.area > 0 ? r.slushArea / r.area * 100.0f : 0.0f));
     if (u) {
-        set("edOverall", f1(u->overall));
-        set("edNrStationsUncertainty", f1(u->verticals));
-        set("edAccuracy", f1(u->accuracy));
-        set("edDepthUncertainty", f1(u->depth));
-        set("edMethodUncertainty", f1(u->method));
-        set("edVelUncertainty", f1(u->velocity));
-        set("edWidthUncertainty", f1(u->width));
+        set(SummaryField::Overall, f1(u->overall));
+        set(SummaryField::NrStationsUncertainty, f1(u->verticals));
+        set(SummaryField::Accuracy, f1(u->accuracy));
+        set(SummaryField::DepthUncertainty, f1(u->depth));
+        set(SummaryField::MethodUncertainty, f1(u->method));
+        set(SummaryField::VelUncertainty, f1(u->velocity));
+        set(SummaryField::WidthUncertainty, f1(u->width));
     }
-    set("edWettedPerimeter", f3(r.wettedPerimeter * L));
-    set("edTotalDischarge", f4(r.discharge * Q));
+    set(SummaryField::WettedPerimeter, f3(r.wettedPerimeter * L));
+    set(SummaryField::TotalDischarge, f4(r.discharge * Q));
     if (pointSource == PointSource::TorvelImport) {
         s.stdDischargeVisible = false;
-        set("edStDDischarge", "");
+        set(SummaryField::StDDischarge, "");
     } else {
-        set("edStDDischarge", f2(r.dischargeStd * Q));
+        set(SummaryField::StDDischarge, f2(r.dischargeStd * Q));
     }
     {
         std::string text = FormatDateTime(dateTimeFormat, m.startTime);
         if (m.endTime != m.startTime) text += FormatDateTime(" > hh:nn:ss", m.endTime);
-        set("edDateTime", text);
+        set(SummaryField::DateTime, text);
     }
     if (r.maxSurfaceVelocity != -9999.0f) {
-        set("edMeanSurfaceVelocity", f3(r.meanSurfaceVelocity * V));
-        set("edMaxSurfaceVelocity", f3(r.maxSurfaceVelocity * V));
+        set(SummaryField::MeanSurfaceVelocity, f3(r.meanSurfaceVelocity * V));
+        set(SummaryField::MaxSurfaceVelocity, f3(r.maxSurfaceVelocity * V));
     } else {
-        set("edMeanSurfaceVelocity", "");
-        set("edMaxSurfaceVelocity", "");
+        set(SummaryField::MeanSurfaceVelocity, "");
+        set(SummaryField::MaxSurfaceVelocity, "");
     }
 
     // 4. Notes: the memo holds the configuration's notes as one line; the notes page gets the
@@ -168,38 +170,38 @@ void Workspace::ShowMeasurement(const DischargeResult& r, const UncertaintyResul
     }
 
     // 8. Totals.
-    set("edWidth", f2(width * L));
-    set("edTotalArea", f3(r.area * A));
-    set("edHydrRadius", r.wettedPerimeter > 0 ? f3(r.area / r.wettedPerimeter * L) : std::string("0"));
-    set("edMeanDepth", f3(r.meanDepth * L));
-    set("edMeanVelocity", f3(r.meanVelocity * V));
-    set("edMinVelocity", f3(s.minVelocity * V));
-    set("edMaxVelocity", f3(s.maxVelocity * V));
-    set("edSurfaceFactor", m.measurementMethod == IsoSurface ? f2(m.surfaceCoefficient) : std::string("--"));
-    set("edIceFactor", IsIceMethod(m.measurementMethod) ? f2(m.iceCoefficient) : std::string("--"));
-    set("edIceCoefficient", s.fields["edIceFactor"]);
+    set(SummaryField::Width, f2(width * L));
+    set(SummaryField::TotalArea, f3(r.area * A));
+    set(SummaryField::HydrRadius, r.wettedPerimeter > 0 ? f3(r.area / r.wettedPerimeter * L) : std::string("0"));
+    set(SummaryField::MeanDepth, f3(r.meanDepth * L));
+    set(SummaryField::MeanVelocity, f3(r.meanVelocity * V));
+    set(SummaryField::MinVelocity, f3(s.minVelocity * V));
+    set(SummaryField::MaxVelocity, f3(s.maxVelocity * V));
+    set(SummaryField::SurfaceFactor, m.measurementMethod == IsoSurface ? f2(m.surfaceCoefficient) : std::string("--"));
+    set(SummaryField::IceFactor, IsIceMethod(m.measurementMethod) ? f2(m.iceCoefficient) : std::string("--"));
+    set(SummaryField::IceCoefficient, s.fields[SummaryFieldName(SummaryField::IceFactor)]);
     s.iceSeriesActive = IsIceMethod(m.measurementMethod);
 
     // 9. Summary memos: the current captions (with their unit texts) beside the field texts.
     auto c = [this](const char* label) { return captions.get(label); };
-    auto fv = [&s](const char* field) { return s.field(field); };
-    s.memo1.push_back(memoLine(c("lbSiteName"), fv("edSiteName")));
-    s.memo1.push_back(memoLine(c("lbOperator"), fv("edOperator")));
-    s.memo1.push_back(memoLine(c("lbDateTime"), fv("edDateTime")));
+    auto fv = [&s](SummaryField field) { return s.field(SummaryFieldName(field)); };
+    s.memo1.push_back(memoLine(c("lbSiteName"), fv(SummaryField::SiteName)));
+    s.memo1.push_back(memoLine(c("lbOperator"), fv(SummaryField::Operator)));
+    s.memo1.push_back(memoLine(c("lbDateTime"), fv(SummaryField::DateTime)));
     // "+/-" and its field are left out where the totals panel hides them (a Torvel import).
     s.memo1.push_back(s.stdDischargeVisible
                           ? strf("%-20s : %-10s +/- %-20s", c("lbTotalDischarge").c_str(),
-                                 fv("edTotalDischarge").c_str(), fv("edStDDischarge").c_str())
-                          : strf("%-20s : %-10s", c("lbTotalDischarge").c_str(), fv("edTotalDischarge").c_str()));
-    s.memo1.push_back(memoPair(c("lbWidth"), fv("edWidth"), c("lbMeanVelocity"), fv("edMeanVelocity")));
-    s.memo1.push_back(memoPair(c("lbTotalArea"), fv("edTotalArea"), c("lbMeanDepth"), fv("edMeanDepth")));
-    s.memo1.push_back(memoPair(c("lbGaugeStart"), fv("edGaugeStart"), c("lbGaugeEnd"), fv("edGaugeEnd")));
-    s.memo1.push_back(memoPair(c("lbSectionMethod"), fv("edSectionMethod"), c("lbMeasureMethod"),
-                               fv("edMeasureMethod")));
-    s.memo1.push_back(memoPair(c("lbSurfaceFactor"), fv("edSurfaceFactor"), c("lbIceFactor"), fv("edIceFactor")));
-    s.memo2.push_back(memoPair(c("lbMinVelocity"), fv("edMinVelocity"), c("lbMaxVelocity"), fv("edMaxVelocity")));
-    s.memo2.push_back(memoPair(c("lbWettedPerimeter"), fv("edWettedPerimeter"), c("lbHydrRadius"),
-                               fv("edHydrRadius")));
+                                 fv(SummaryField::TotalDischarge).c_str(), fv(SummaryField::StDDischarge).c_str())
+                          : strf("%-20s : %-10s", c("lbTotalDischarge").c_str(), fv(SummaryField::TotalDischarge).c_str()));
+    s.memo1.push_back(memoPair(c("lbWidth"), fv(SummaryField::Width), c("lbMeanVelocity"), fv(SummaryField::MeanVelocity)));
+    s.memo1.push_back(memoPair(c("lbTotalArea"), fv(SummaryField::TotalArea), c("lbMeanDepth"), fv(SummaryField::MeanDepth)));
+    s.memo1.push_back(memoPair(c("lbGaugeStart"), fv(SummaryField::GaugeStart), c("lbGaugeEnd"), fv(SummaryField::GaugeEnd)));
+    s.memo1.push_back(memoPair(c("lbSectionMethod"), fv(SummaryField::SectionMethod), c("lbMeasureMethod"),
+                               fv(SummaryField::MeasureMethod)));
+    s.memo1.push_back(memoPair(c("lbSurfaceFactor"), fv(SummaryField::SurfaceFactor), c("lbIceFactor"), fv(SummaryField::IceFactor)));
+    s.memo2.push_back(memoPair(c("lbMinVelocity"), fv(SummaryField::MinVelocity), c("lbMaxVelocity"), fv(SummaryField::MaxVelocity)));
+    s.memo2.push_back(memoPair(c("lbWettedPerimeter"), fv(SummaryField::WettedPerimeter), c("lbHydrRadius"),
+                               fv(SummaryField::HydrRadius)));
     for (const auto& line : s.memoNotes) s.memo2.push_back(line);
 
     // 10. The measurement report, from the very texts on show.

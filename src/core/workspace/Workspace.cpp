@@ -3,6 +3,7 @@
 
 #include "core/lang/TLang.h"
 #include "core/model/MeasurementMethod.h"
+#include "core/present/SummaryField.h"
 #include "core/settings/CommandLine.h"
 #include "core/settings/ProgramSettings.h"
 #include "core/settings/SettingsLocation.h"
@@ -123,7 +124,7 @@ OpenResult Workspace::OpenChosen(const FileChoice& choice) {
     ClearMeasurement();
 
     discharge.siteName = BaseName(SelectedPath);
-    summary.fields["edSiteName"] = discharge.siteName;
+    summary.fields[SummaryFieldName(SummaryField::SiteName)] = discharge.siteName;
 
     switch (choice.instrument) {
     case Instrument::Tarvo:
@@ -163,7 +164,7 @@ OpenResult Workspace::ReloadMeasurement() {
         if (!fileExists(ConfigFilePath)) return OpenResult::NothingChosen;
         ClearMeasurement();
         discharge.siteName = site;
-        summary.fields["edSiteName"] = site;
+        summary.fields[SummaryFieldName(SummaryField::SiteName)] = site;
         return LoadTarvo();
     case MeasurementKind::Point:
     case MeasurementKind::QuickQualityCheck: {
@@ -171,7 +172,7 @@ OpenResult Workspace::ReloadMeasurement() {
         const std::string path = ZoxFilePath;
         ClearMeasurement();
         discharge.siteName = site;
-        summary.fields["edSiteName"] = site;
+        summary.fields[SummaryFieldName(SummaryField::SiteName)] = site;
         const OpenResult r = LoadPointFile(path);
         // As after opening: the loader hides the text export of a file with raw samples.
         if (pointSource == PointSource::ZoxFile) pages.exportTextfile = true;
@@ -192,7 +193,7 @@ OpenResult Workspace::LoadTarvo() {
         return OpenResult::Shown;
     case TarvoLoadStatus::NoVerticals:
         Error(r.messageKey.c_str(), r.messageDefault.c_str(), r.messagePath);
-        summary.fields["edSiteName"] = "?";
+        summary.fields[SummaryFieldName(SummaryField::SiteName)] = "?";
         return OpenResult::Failed;
     case TarvoLoadStatus::VerticalsFileNotFound:
     case TarvoLoadStatus::ConfigurationFailed:
@@ -232,9 +233,9 @@ OpenResult Workspace::LoadPointFile(const std::string& path) {
     }
     // The per-vertical notes go below the general block that the summary puts on top.
     notes = pointData.notes;
-    if (!pointData.averageSnr.empty()) summary.fields["edSNR"] = pointData.averageSnr;
-    if (!pointData.averageCorrelation.empty()) summary.fields["edCorrelation"] = pointData.averageCorrelation;
-    if (!pointData.averageTemperature.empty()) summary.fields["edTemperature"] = pointData.averageTemperature;
+    if (!pointData.averageSnr.empty()) summary.fields[SummaryFieldName(SummaryField::SNR)] = pointData.averageSnr;
+    if (!pointData.averageCorrelation.empty()) summary.fields[SummaryFieldName(SummaryField::Correlation)] = pointData.averageCorrelation;
+    if (!pointData.averageTemperature.empty()) summary.fields[SummaryFieldName(SummaryField::Temperature)] = pointData.averageTemperature;
 
     result = point.result;
     uncertainty = point.uncertainty;

@@ -1,6 +1,7 @@
 #include "core/workspace/WorkspaceXml.h"
 
 #include "core/export/BiberXml.h"
+#include "core/present/SummaryField.h"
 #include "core/workspace/Workspace.h"
 #include "support/DateTime.h"
 
@@ -11,8 +12,8 @@ bool WriteWorkspaceXml(Workspace& ws, const ExportOptions& options, const std::s
     BiberContext ctx;
     ctx.options = &options;
     ctx.notes = ws.summary.memoNotes.empty() ? std::string() : ws.summary.memoNotes.front();
-    ctx.operatorName = ws.summary.field("edOperator");
-    ctx.siteName = ws.summary.field("edSiteName");
+    ctx.operatorName = ws.summary.field(SummaryFieldName(SummaryField::Operator));
+    ctx.siteName = ws.summary.field(SummaryFieldName(SummaryField::SiteName));
     ctx.stationNr = stationNr;
     ctx.fieldText = [&ws](const std::string& n) { return ws.summary.field(n); };
     ctx.now = Now();
