@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "GuiTestSupport.h"
+#include "ProgramRun.h"
 #include "app/AppText.h"
 #include "app/CalculationSettingsDialog.h"
 #include "app/EditDialog.h"
@@ -31,16 +32,9 @@ using fm::guitest::ModalAnswerer;
 
 namespace {
 
-struct Session {
-    QtUserInterface ui;
-    std::unique_ptr<Workspace> ws;
-    std::unique_ptr<MainWindow> window;
-};
-
-QByteArray Bytes(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
+using Session = fm::guitest::ProgramRun;
+using fm::guitest::FileBytes;
+const auto Bytes = FileBytes;
 
 void Shot(QWidget* w, const QString& name) {
     const QString shots = fm::guitest::BinaryDir() + "/gui-screenshots";
@@ -66,17 +60,7 @@ class EditTests : public QObject {
     QString path(const QString& name) const { return dir_.path() + "/" + name; }
 
     std::unique_ptr<Session> Start(const QString& settings = {}, const std::vector<std::string>& args = {}) {
-        auto s = std::make_unique<Session>();
-        const QString ini = path(QString("run%1/Flowmere.INI").arg(++sessions_));
-        QDir().mkpath(QFileInfo(ini).path());
-        if (!settings.isEmpty()) {
-            QFile f(ini);
-            if (f.open(QIODevice::WriteOnly)) f.write(("[Settings]\r\n" + settings).toUtf8());
-        }
-        s->ws = std::make_unique<Workspace>(s->ui, lang(), toPath(ini), args);
-        s->window = std::make_unique<MainWindow>(*s->ws, s->ui);
-        s->window->show();
-        return s;
+        return fm::guitest::StartProgram(path(QString("run%1/Flowmere.INI").arg(++sessions_)), settings, args);
     }
     QString CopyTarvo(const QString& name) {
         fm::guitest::CopyTree(fm::guitest::SourceDir() + "/examples/tarvo/clean", path(name));

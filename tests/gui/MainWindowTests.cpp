@@ -26,6 +26,7 @@
 #include <memory>
 
 #include "GuiTestSupport.h"
+#include "ProgramRun.h"
 #include "app/AppText.h"
 #include "app/ChartViews.h"
 #include "app/DataGrid.h"
@@ -46,12 +47,7 @@ using fm::guitest::ModalAnswerer;
 
 namespace {
 
-// One run of the program: its settings file, the Workspace and the window.
-struct Session {
-    QtUserInterface ui;
-    std::unique_ptr<Workspace> ws;
-    std::unique_ptr<MainWindow> window;
-};
+using Session = fm::guitest::ProgramRun;
 
 Instrument InstrumentOfFile(const QString& path) {
     return fm::InstrumentOfFile(QFileInfo(path).fileName().toStdString()).value_or(Instrument::Zox);
@@ -78,12 +74,7 @@ class MainWindowTests : public QObject {
     QString path(const QString& name) const { return dir_.path() + "/" + name; }
 
     std::unique_ptr<Session> Start(std::vector<std::string> args = {}) {
-        auto s = std::make_unique<Session>();
-        const QString settings = path(QString("settings%1/Flowmere.INI").arg(++sessions_));
-        QDir().mkpath(QFileInfo(settings).path());
-        s->ws = std::make_unique<Workspace>(s->ui, lang(), toPath(settings), args);
-        s->window = std::make_unique<MainWindow>(*s->ws, s->ui);
-        s->window->show();
+        auto s = fm::guitest::StartProgram(path(QString("settings%1/Flowmere.INI").arg(++sessions_)), {}, args);
         QTest::qWait(10);
         return s;
     }

@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "GuiTestSupport.h"
+#include "ProgramRun.h"
 #include "app/AppText.h"
 #include "app/ChartViews.h"
 #include "app/MainWindow.h"
@@ -32,11 +33,7 @@ using fm::guitest::ModalAnswerer;
 
 namespace {
 
-struct Session {
-    QtUserInterface ui;
-    std::unique_ptr<Workspace> ws;
-    std::unique_ptr<MainWindow> window;
-};
+using Session = fm::guitest::ProgramRun;
 
 // Text of a PDF as pdftotext lays it out, without any blank (pieces on tab stops are joined by
 // spaces there).
@@ -122,11 +119,8 @@ private Q_SLOTS:
         shots_ = fm::guitest::BinaryDir() + "/gui-screenshots";
         QDir().mkpath(shots_);
         realAsk_ = askPrinter;
-        s_ = std::make_unique<Session>();
-        s_->ws = std::make_unique<Workspace>(s_->ui, lang(), toPath(path("Flowmere.INI")));
-        s_->window = std::make_unique<MainWindow>(*s_->ws, s_->ui);
+        s_ = fm::guitest::StartProgram(path("Flowmere.INI"));
         s_->window->resize(1200, 800);
-        s_->window->show();
         QVERIFY(s_->window->OpenMeasurementFile(examples_ + "/zox/RIVER1.ZOX"));
         QVERIFY(s_->ws->measurementShown);
     }

@@ -18,6 +18,7 @@
 #include <memory>
 
 #include "GuiTestSupport.h"
+#include "ProgramRun.h"
 #include "app/AboutBox.h"
 #include "app/AppText.h"
 #include "app/CalculationSettingsDialog.h"
@@ -34,11 +35,7 @@ using fm::guitest::ModalAnswerer;
 
 namespace {
 
-struct Session {
-    QtUserInterface ui;
-    std::unique_ptr<Workspace> ws;
-    std::unique_ptr<MainWindow> window;
-};
+using Session = fm::guitest::ProgramRun;
 
 const QString kRestart = "Warning|You must close and restart the program after changing the units !";
 
@@ -54,17 +51,7 @@ class SettingsTests : public QObject {
 
     // A run of the program with its own settings file, holding `settings` lines when given.
     std::unique_ptr<Session> Start(const QString& settings = {}) {
-        auto s = std::make_unique<Session>();
-        const QString ini = path(QString("run%1/Flowmere.INI").arg(++sessions_));
-        QDir().mkpath(QFileInfo(ini).path());
-        if (!settings.isEmpty()) {
-            QFile f(ini);
-            if (f.open(QIODevice::WriteOnly)) f.write(("[Settings]\r\n" + settings).toUtf8());
-        }
-        s->ws = std::make_unique<Workspace>(s->ui, lang(), toPath(ini));
-        s->window = std::make_unique<MainWindow>(*s->ws, s->ui);
-        s->window->show();
-        return s;
+        return fm::guitest::StartProgram(path(QString("run%1/Flowmere.INI").arg(++sessions_)), settings);
     }
     QString Ini(Session& s) const { return fromPath(s.ws->ProgramSettings.path()); }
     QString Copy(const QString& example) {

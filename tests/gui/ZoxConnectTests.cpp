@@ -20,6 +20,7 @@
 #include <memory>
 
 #include "GuiTestSupport.h"
+#include "ProgramRun.h"
 #include "app/AppText.h"
 #include "app/ConnectSplash.h"
 #include "app/FileSelectDialog.h"
@@ -56,10 +57,7 @@ struct StandIn {
     }
 };
 
-QByteArray Bytes(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing " + path.toUtf8() + ">");
-}
+const auto Bytes = fm::guitest::FileBytes;
 
 QStringList FilesIn(const QString& dir) {
     return QDir(dir).entryList(QDir::Files, QDir::Name);
