@@ -1,4 +1,5 @@
 #include "app/Application.h"
+#include "app/Translation.h"
 
 #include <QLocale>
 #include <clocale>
@@ -21,6 +22,7 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
     setDesktopFileName(QStringLiteral("flowmere"));
     // QApplication may have taken the system's numeric locale: set it back.
     SetProcessNumberFormat();
+    InstallWindowTranslation(this);
 }
 
 bool Application::notify(QObject* receiver, QEvent* event) {

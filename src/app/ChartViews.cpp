@@ -8,6 +8,8 @@
 #include <QPixmap>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include "app/Translation.h"
 #include <QValueAxis>
 
 namespace fm::app {
@@ -23,6 +25,11 @@ QChartView* MakeChart(const char* name, const QString& leftTitle, const QString&
     x->setTitleText(bottomTitle);
     auto* y = new QValueAxis(chart);
     y->setTitleText(leftTitle);
+    // The cross-section charts' left captions carry unit texts: the main window sets them from
+    // its translated captions.
+    if (QByteArray(name).startsWith("ChartSpeed") || QByteArray(name).startsWith("ChartQSeg") ||
+        QByteArray(name).startsWith("ChartDepth"))
+        KeepUntranslated(y);
     chart->addAxis(x, Qt::AlignBottom);
     chart->addAxis(y, Qt::AlignLeft);
     // Axes are drawn for the series attached to them: an empty line keeps the frame on show

@@ -3,6 +3,7 @@
 #include "app/MainWindow.h"
 #include "app/Printing.h"
 #include "app/WindowRegistry.h"
+#include "app/Translation.h"
 
 #include <QAction>
 #include <QDragEnterEvent>
@@ -108,6 +109,7 @@ QLabel* MainWindow::AddLabel(const char* name, const char* text, QWidget* parent
     const std::string& caption = ws_.captions.get(name);
     auto* l = new QLabel(caption.empty() ? QString::fromLatin1(text) : fromCp1252(caption), parent);
     l->setObjectName(QString::fromLatin1(name));
+    KeepUntranslated(l); // captions with unit texts: the workspace translates them (ApplyCaptions)
     labels_[name] = l;
     return l;
 }
@@ -125,6 +127,7 @@ QLabel* MainWindow::Label(const char* name) const {
 MainWindow::MainWindow(Workspace& workspace, QtUserInterface& ui, QWidget* parent)
     : QMainWindow(parent), ws_(workspace), ui_(ui) {
     setObjectName(QStringLiteral("VevadiForm"));
+    KeepUntranslated(this); // the title names the measurement on show
     setWindowIcon(AppIcon());
     ui_.setParent(this);
     BuildMenus();
@@ -551,6 +554,7 @@ QWidget* MainWindow::BuildVerticalPanel() {
     g->addWidget(udProfileNr, 0, 1, 1, 2, Qt::AlignLeft);
     lbCalculationMethod = new QLabel(pnlVerticalData);
     lbCalculationMethod->setObjectName(QStringLiteral("lbCalculationMethod"));
+    KeepUntranslated(lbCalculationMethod);
     g->addWidget(lbCalculationMethod, 1, 0, 1, 4);
     g->addWidget(AddLabel("lbPosition", "Position", pnlVerticalData), 2, 0);
     g->addWidget(AddField("edPosition", pnlVerticalData), 2, 1);

@@ -129,6 +129,7 @@ private:
     TranslateFn Translator() const;
     void ApplyLayout();
     void ApplyCaptions();
+    void changeEvent(QEvent* event) override;
     void ShowSummary();
     void ShowGrids();
     void ShowReports();

@@ -1,6 +1,7 @@
 // The main window's flows and displays: opening, the page layout, the summary fields and memos,
 // the text pages, the grids and the report pages, all mirrored from the Workspace.
 #include <QAbstractButton>
+#include <QEvent>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QGroupBox>
@@ -18,6 +19,8 @@
 #include "app/FileSelectDialog.h"
 #include "app/TorvelImportDialog.h"
 #include "app/MainWindow.h"
+
+#include <QEvent>
 #include "app/QtUserInterface.h"
 #include "app/ReportView.h"
 #include "app/ZoxToTextWindow.h"
@@ -164,6 +167,13 @@ void MainWindow::ApplyLayout() {
 
     if (QLabel* l = Label("lbLineHeading")) l->setEnabled(p.lineHeadingEnabled);
     if (QLineEdit* e = Field("edLineHeading")) e->setEnabled(p.lineHeadingEnabled);
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() != QEvent::LanguageChange) return;
+    ws_.RetranslateCaptions();
+    ApplyCaptions();
 }
 
 void MainWindow::ApplyCaptions() {

@@ -74,6 +74,14 @@ void Workspace::ApplyUnitScheme(int storedUnits, int displayUnits) {
     discharge.settings.areaFactor = units.AreaFactor;
 }
 
+void Workspace::RetranslateCaptions() {
+    for (const auto& [name, text] : Captions::Defaults())
+        captions.set(name, Translate(("VevadiForm_" + name).c_str(), text.c_str()));
+    if (!UnitCaptionsDone) return;
+    UnitCaptionsDone = false;
+    AppendUnitCaptions();
+}
+
 void Workspace::AppendUnitCaptions() {
     if (UnitCaptionsDone) return;
     UnitCaptionsDone = true;

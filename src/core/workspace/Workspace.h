@@ -97,6 +97,9 @@ public:
     void ApplyUnitScheme(int storedUnits, int displayUnits);
     // Appends the unit texts to the captions, the first time only, and sets the units text.
     void AppendUnitCaptions();
+    // After a language change: the captions again from their keys, with the unit texts when
+    // they were appended before.
+    void RetranslateCaptions();
 
     // What the report builders read: the captions, the field texts and the lists on show.
     ReportSource MakeReportSource() const;

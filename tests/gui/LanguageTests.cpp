@@ -1,0 +1,249 @@
+// Window translation by object names, the "Select Language" dialog and a language switch while
+// windows are open.
+#include <QAction>
+#include <QChart>
+#include <QChartView>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLineSeries>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTabWidget>
+#include <QValueAxis>
+#include <QVBoxLayout>
+#include <memory>
+
+#include "GuiTestSupport.h"
+#include "app/AppText.h"
+#include "app/LanguageDialog.h"
+#include "app/MainWindow.h"
+#include "app/QtUserInterface.h"
+#include "app/Translation.h"
+#include "app/WindowRegistry.h"
+#include "core/lang/TLang.h"
+#include "core/workspace/Workspace.h"
+#include "support/IniFile.h"
+
+using namespace fm;
+using namespace fm::app;
+using fm::guitest::ModalAnswerer;
+
+namespace {
+// A label kind of its own: not translated.
+class ValueLabel : public QLabel {
+    Q_OBJECT
+public:
+    using QLabel::QLabel;
+};
+
+void Write(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+} // namespace
+
+class LanguageTests : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir_;
+    QString path(const QString& name) const { return dir_.path() + "/" + name; }
+    std::string program() const { return toPath(path("Flowmere")); }
+
+private Q_SLOTS:
+    void init() {
+        QVERIFY(dir_.isValid());
+        Write(path("DEFAULT.LNG"), "[Text]\r\n");
+        Write(path("LANGUAGE.INI"), "[Languages]\r\nDE=Deutsch\r\nEN=English\r\nFR=Fran\xE7" "ais\r\nNL=Nederlands\r\n"
+                                    "[Settings]\r\nSelectedLanguage=1\r\n");
+        Write(path("Flowmere_EN.LNG"), "[Text]\r\n");
+        Write(path("Flowmere_DE.LNG"),
+              "[Text]\r\n"
+              "FormTest_FormTest = \"Pr\xFC" "fung\"\r\n"
+              "FormTest_btnGo = \"&Los\"\r\n"
+              "FormTest_lbAlpha = \"Abfluss\"\r\n"
+              "FormTest_lbValue = \"nie\"\r\n"
+              "FormTest_gbBox = \"Gruppe\"\r\n"
+              "FormTest_cbCheck = \"Eisdecke\"\r\n"
+              "FormTest_tsPage = \"Seite\"\r\n"
+              "FormTest_mnuFile = \"&Datei\"\r\n"
+              "FormTest_mnuOpen = \"\xD6" "&ffnen\"\r\n"
+              "FormTest_ChartX_Title = \"Tiefe\"\r\n"
+              "FormTest_ChartX_LeftAxisCaption = \"Geschwindigkeit\"\r\n"
+              "FormTest_ChartX_BottomAxisCaption = \"Abstand\"\r\n"
+              "FormTest_ChartX_SeriesBed = \"Sohle\"\r\n"
+              "VevadiForm_mnuFile = \"&Datei\"\r\n"
+              "VevadiForm_tsSummary = \"Zusammenfassung\"\r\n"
+              "VevadiForm_lbWidth = \"Breite\"\r\n"
+              "FormLanguage_FormLanguage = \"Sprache w\xE4hlen\"\r\n"
+              "FormLanguage_lbLanguageFile = \"Sprachdatei:\"\r\n");
+        Write(path("Flowmere_NL.LNG"), "[Text]\r\nFormTest_btnGo = \"&Start\"\r\n");
+        lang().Start(program(), nullptr);
+        QCOMPARE(QString::fromStdString(lang().LanguageCode()), QStringLiteral("EN"));
+    }
+    void cleanup() {
+        // The next tests see English defaults again.
+        QTemporaryDir plain;
+        Write(plain.path() + "/DEFAULT.LNG", "[Text]\r\n");
+        lang().Start(toPath(plain.path() + "/Flowmere"), nullptr);
+    }
+
+    // The class rules, the keys, and the designed text as the default after a switch.
+    void translatesAWindowByObjectNames() {
+        QDialog form;
+        form.setObjectName("FormTest");
+        form.setWindowTitle("Test");
+        auto* layout = new QVBoxLayout(&form);
+        auto* go = new QPushButton("&Go", &form);
+        go->setObjectName("btnGo");
+        auto* alpha = new QLabel("Discharge", &form);
+        alpha->setObjectName("lbAlpha");
+        auto* value = new ValueLabel("12.5", &form);
+        value->setObjectName("lbValue");
+        auto* unnamed = new QLabel("Discharge", &form);
+        auto* box = new QGroupBox("Group", &form);
+        box->setObjectName("gbBox");
+        auto* check = new QCheckBox("Ice cover", box);
+        check->setObjectName("cbCheck");
+        auto* tabs = new QTabWidget(&form);
+        auto* page = new QWidget;
+        page->setObjectName("tsPage");
+        tabs->addTab(page, "Page");
+        auto* bar = new QMenuBar(&form);
+        QMenu* file = bar->addMenu("&File");
+        file->setObjectName("mnuFile");
+        QAction* open = file->addAction("&Open");
+        open->setObjectName("mnuOpen");
+        auto* chart = new QChart;
+        chart->setTitle("Depth\nsecond line");
+        auto* x = new QValueAxis(chart);
+        x->setTitleText("Distance");
+        auto* y = new QValueAxis(chart);
+        y->setTitleText("Speed");
+        chart->addAxis(x, Qt::AlignBottom);
+        chart->addAxis(y, Qt::AlignLeft);
+        auto* bed = new QLineSeries(chart);
+        bed->setObjectName("SeriesBed");
+        bed->setName("Bed");
+        chart->addSeries(bed);
+        auto* view = new QChartView(chart, &form);
+        view->setObjectName("ChartX");
+        for (QWidget* w : std::initializer_list<QWidget*>{go, alpha, value, unnamed, box, tabs, view}) layout->addWidget(w);
+
+        QVERIFY(lang().SelectLanguage(0, nullptr)); // DE
+        TranslateForm(&form);
+        QCOMPARE(form.windowTitle(), QString::fromUtf8("Prüfung"));
+        QCOMPARE(go->text(), QStringLiteral("&Los"));
+        QCOMPARE(alpha->text(), QStringLiteral("Abfluss"));
+        QCOMPARE(value->text(), QStringLiteral("12.5")); // a subclass of the label kind
+        QCOMPARE(unnamed->text(), QStringLiteral("Discharge"));
+        QCOMPARE(box->title(), QStringLiteral("Gruppe"));
+        QCOMPARE(check->text(), QStringLiteral("Eisdecke"));
+        QCOMPARE(tabs->tabText(0), QStringLiteral("Seite"));
+        QCOMPARE(file->title(), QStringLiteral("&Datei"));
+        QCOMPARE(open->text(), QString::fromUtf8("Ö&ffnen"));
+        QCOMPARE(chart->title(), QStringLiteral("Tiefe\nsecond line")); // the first line only
+        QCOMPARE(y->titleText(), QStringLiteral("Geschwindigkeit"));
+        QCOMPARE(x->titleText(), QStringLiteral("Abstand"));
+        QCOMPARE(bed->name(), QStringLiteral("Sohle"));
+
+        // NL has only the button: the rest shows the designed English, not the German.
+        QVERIFY(lang().SelectLanguage(3, nullptr));
+        TranslateForm(&form);
+        QCOMPARE(go->text(), QStringLiteral("&Start"));
+        QCOMPARE(alpha->text(), QStringLiteral("Discharge"));
+        QCOMPARE(tabs->tabText(0), QStringLiteral("Page"));
+        QCOMPARE(y->titleText(), QStringLiteral("Speed"));
+        QCOMPARE(form.windowTitle(), QStringLiteral("Test"));
+
+        // A window kept untranslated, and one first shown later: translated when shown.
+        QVERIFY(lang().SelectLanguage(0, nullptr));
+        QDialog later;
+        later.setObjectName("FormTest");
+        auto* laterButton = new QPushButton("&Go", &later);
+        laterButton->setObjectName("btnGo");
+        auto* kept = new QPushButton("&Go", &later);
+        kept->setObjectName("btnGo");
+        KeepUntranslated(kept);
+        later.show();
+        QCOMPARE(laterButton->text(), QStringLiteral("&Los"));
+        QCOMPARE(kept->text(), QStringLiteral("&Go"));
+    }
+
+    // Settings > "&Language": a switch retranslates the main window and the open dialog at once; a
+    // missing file is reported and changes nothing; closing stores the position and the code.
+    void switchingLanguageInTheDialog() {
+        QtUserInterface ui;
+        const QString settings = path("Flowmere.INI");
+        Workspace ws(ui, lang(), toPath(settings), {});
+        MainWindow window(ws, ui);
+        window.show();
+        QAction* item = window.findChild<QAction*>("mnuSettings_Language");
+        QVERIFY(item && item->isVisible());
+        auto* fileMenu = window.findChild<QMenu*>("mnuFile");
+        QVERIFY(fileMenu);
+        QCOMPARE(fileMenu->title(), QStringLiteral("&File"));
+        auto* width = window.findChild<QLabel*>("lbWidth");
+        QVERIFY(width);
+        const QString englishWidth = width->text();
+
+        ModalAnswerer answer;
+        QStringList seen;
+        answer.then([&](QWidget* w) {
+            auto* dialog = qobject_cast<LanguageDialog*>(w);
+            QVERIFY(dialog);
+            QCOMPARE(dialog->cbLanguageSelect->count(), 4);
+            QCOMPARE(dialog->cbLanguageSelect->itemText(2), QString::fromUtf8("FR - Français"));
+            QCOMPARE(dialog->cbLanguageSelect->currentText(), QStringLiteral("EN - English"));
+            QCOMPARE(dialog->edLanguageFile->text(), path("Flowmere_EN.LNG"));
+            dialog->cbLanguageSelect->setCurrentIndex(0);
+            emit dialog->cbLanguageSelect->activated(0);
+            QCOMPARE(dialog->edLanguageFile->text(), path("Flowmere_DE.LNG"));
+            QCOMPARE(dialog->windowTitle(), QString::fromUtf8("Sprache wählen"));
+            QCOMPARE(dialog->lbLanguageFile->text(), QStringLiteral("Sprachdatei:"));
+            QCOMPARE(fileMenu->title(), QStringLiteral("&Datei"));
+            QCOMPARE(window.pcMain->tabText(window.pcMain->indexOf(window.findChild<QWidget*>("tsSummary"))),
+                     QStringLiteral("Zusammenfassung"));
+            // The caption keeps the unit text it carried.
+            QVERIFY2(width->text().startsWith("Breite") && width->text().mid(6) == englishWidth.mid(5),
+                     qPrintable(width->text()));
+            // FR has no file: reported, the German texts stay.
+            QTimer::singleShot(0, dialog, [dialog, &seen] {
+                dialog->cbLanguageSelect->setCurrentIndex(2);
+                emit dialog->cbLanguageSelect->activated(2);
+                seen << dialog->edLanguageFile->text();
+                dialog->accept();
+            });
+        });
+        answer.then([&](QWidget* w) {
+            seen << fm::guitest::BoxText(w);
+            fm::guitest::Press(w, QMessageBox::Ok);
+        });
+        item->trigger();
+        QVERIFY(answer.stepsDone());
+        QCOMPARE(seen.value(0), "Error|File not found: " + path("Flowmere_FR.LNG"));
+        QCOMPARE(seen.value(1), path("Flowmere_FR.LNG"));
+        QCOMPARE(fileMenu->title(), QStringLiteral("&Datei"));
+        QCOMPARE(IniFile(toPath(path("LANGUAGE.INI"))).readInteger("Settings", "SelectedLanguage", -1), 2);
+        QCOMPARE(QString::fromStdString(IniFile(toPath(settings)).readString("Settings", "SelectedLanguageName", "")),
+                 QStringLiteral("FR"));
+    }
+
+    // A missing LANGUAGE.INI offers English alone; a stored position outside the list selects it.
+    void listWithoutLanguageIni() {
+        QFile::remove(path("LANGUAGE.INI"));
+        lang().Start(program(), nullptr);
+        QtUserInterface ui;
+        LanguageDialog dialog(ui);
+        QCOMPARE(dialog.cbLanguageSelect->count(), 1);
+        QCOMPARE(dialog.cbLanguageSelect->currentText(), QStringLiteral("EN - English"));
+        QCOMPARE(dialog.edLanguageFile->text(), path("Flowmere_EN.LNG"));
+    }
+};
+
+static fm::guitest::Register<LanguageTests> registerLanguageTests("LanguageTests");
+
+#include "LanguageTests.moc"
