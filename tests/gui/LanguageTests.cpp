@@ -200,7 +200,7 @@ private Q_SLOTS:
             QCOMPARE(dialog->cbLanguageSelect->currentText(), QStringLiteral("EN - English"));
             QCOMPARE(dialog->edLanguageFile->text(), path("Flowmere_EN.LNG"));
             dialog->cbLanguageSelect->setCurrentIndex(0);
-            emit dialog->cbLanguageSelect->activated(0);
+            Q_EMIT dialog->cbLanguageSelect->activated(0);
             QCOMPARE(dialog->edLanguageFile->text(), path("Flowmere_DE.LNG"));
             QCOMPARE(dialog->windowTitle(), QString::fromUtf8("Sprache wählen"));
             QCOMPARE(dialog->lbLanguageFile->text(), QStringLiteral("Sprachdatei:"));
@@ -213,7 +213,7 @@ private Q_SLOTS:
             // FR has no file: reported, the German texts stay.
             QTimer::singleShot(0, dialog, [dialog, &seen] {
                 dialog->cbLanguageSelect->setCurrentIndex(2);
-                emit dialog->cbLanguageSelect->activated(2);
+                Q_EMIT dialog->cbLanguageSelect->activated(2);
                 seen << dialog->edLanguageFile->text();
                 dialog->accept();
             });
