@@ -17,7 +17,9 @@ mkdir -m 700 "$work/xdg" "$work/prog" "$work/files"
 cp "$bin/flowmere" "$work/prog/"
 printf '[Languages]\r\nEN=English\r\n[Settings]\r\nSelectedLanguage=0\r\n' >"$work/prog/LANGUAGE.INI"
 cp -r "$src/examples/." "$work/files/"
-export QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$work/xdg"
+mkdir "$work/home"
+export QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$work/xdg" HOME="$work/home" XDG_DATA_HOME="$work/home/data" \
+  XDG_CONFIG_HOME="$work/home/config" XDG_CACHE_HOME="$work/home/cache" XDG_DATA_DIRS="$work/home/none"
 : >"$work/all"
 
 record() {

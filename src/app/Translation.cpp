@@ -33,7 +33,11 @@ QString Translated(QObject* holder, const char* slot, const QString& current, co
     const QByteArray source = QByteArray("fmTrSource_") + slot, shown = QByteArray("fmTrShown_") + slot;
     QVariant designed = holder->property(source.constData());
     if (!designed.isValid() || holder->property(shown.constData()).toString() != current) designed = current;
-    const QString text = fromCp1252(lang().Translate(toCp1252(key), toCp1252(designed.toString())));
+    // Without a translation the designed text stays as it is (also characters outside the
+    // language files' code page).
+    const std::string defaultBytes = toCp1252(designed.toString());
+    const std::string found = lang().Translate(toCp1252(key), defaultBytes);
+    const QString text = found == defaultBytes ? designed.toString() : fromCp1252(found);
     holder->setProperty(source.constData(), designed);
     holder->setProperty(shown.constData(), text);
     return text;
