@@ -271,8 +271,8 @@ int runZox(const std::vector<std::string>& args, const Globals& globals) {
     }
     if (o.action == "set-serial") {
         ui.setAnswer(Answer::Ok); // the command itself is the confirmation
-        session.WriteSerialNumber(utf8ToCp1252(o.operands[0]));
-        return ExitOk;
+        // A line that did not take the number has been reported by the session.
+        return session.WriteSerialNumber(utf8ToCp1252(o.operands[0])) ? ExitOk : ExitNoAnswer;
     }
 
     // get

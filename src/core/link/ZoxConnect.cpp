@@ -221,7 +221,10 @@ bool ZoxConnectSession::WriteSerialNumber(const std::string& text) {
                                        "This will change the serial number. Are you sure ?")),
                        {Answer::Ok, Answer::Cancel});
     if (a != Answer::Ok) return false;
-    link_.WriteSerialNumber(text);
+    if (!link_.WriteSerialNumber(text)) {
+        connectionLost();
+        return false;
+    }
     ui_.message(MessageKind::Information, "Information",
                 cp1252ToUtf8(tr("SerialNumberToZOX", "Serial Number written to ZOX.")));
     return true;

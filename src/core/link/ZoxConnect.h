@@ -98,7 +98,8 @@ public:
         link_.RequestStop();
     }
 
-    // Asks first; true when the number was sent.
+    // Asks first; true when the number was sent. A line that does not take it is reported as the
+    // lost connection, never as written.
     bool WriteSerialNumber(const std::string& text);
     // New folder in Directory; an empty name does nothing. True when the folder exists afterwards.
     bool MakeNewFolder(const std::string& name);

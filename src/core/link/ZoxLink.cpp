@@ -349,6 +349,9 @@ bool TZOXLink::AwaitPromptAfterUpload() {
     return true;
 }
 
-void TZOXLink::WriteSerialNumber(const std::string& text) { port_.write("$IDS," + text); }
+bool TZOXLink::WriteSerialNumber(const std::string& text) {
+    const std::string command = "$IDS," + text;
+    return port_.isOpen() && port_.write(command) == command.size();
+}
 
 } // namespace fm

@@ -92,7 +92,8 @@ public:
     // After an upload: waits until the meter has ended the file and checks that it answers
     // ("$VER") again. False when it does not, or the line is gone.
     bool AwaitPromptAfterUpload();
-    void WriteSerialNumber(const std::string& text);
+    // "$IDS," and the text; the meter does not answer it. False when the line did not take every byte.
+    bool WriteSerialNumber(const std::string& text);
     // Ends the download in progress at the next byte or at its time-out.
     void RequestStop() { stopRequested_ = true; }
 

@@ -353,6 +353,13 @@ TEST(ZoxConnect, SerialNumberAndUpload) {
     rig.meter.poll(rig.clock.nowMs() + 1000);
     EXPECT_EQ(serials, std::vector<std::string>{""});
 
+    // A line that is gone does not take the number: the lost connection is reported, not success.
+    rig.port.close();
+    rig.ui.answers = {Answer::Ok};
+    EXPECT_FALSE(rig.session.WriteSerialNumber("ZX9"));
+    EXPECT_NE(rig.ui.calls.back().text.find("Could not connect to ZOX"), std::string::npos);
+    ASSERT_TRUE(rig.port.open());
+
     TempDir dir;
     std::ofstream(dir.path / "UP.ZOX", std::ios::binary) << std::string("\x00\x01\x02upload", 9);
     std::string name;
