@@ -106,7 +106,8 @@ QLineEdit* MainWindow::AddField(const char* name, QWidget* parent) {
 }
 
 QLabel* MainWindow::AddLabel(const char* name, const char* text, QWidget* parent) {
-    const std::string& caption = ws_.captions.get(name);
+    const auto captioned = CaptionNamed(name);
+    const std::string caption = captioned ? ws_.captions.get(*captioned) : std::string();
     auto* l = new QLabel(caption.empty() ? QString::fromLatin1(text) : fromCp1252(caption), parent);
     l->setObjectName(QString::fromLatin1(name));
     KeepUntranslated(l); // captions with unit texts: the workspace translates them (ApplyCaptions)

@@ -13,7 +13,7 @@
 #include "core/export/ExportOptions.h"
 #include "core/export/PageSave.h"
 #include "core/export/ReportDocument.h"
-#include "core/export/ReportPages.h"
+#include "core/workspace/ReportPages.h"
 #include "core/workspace/Workspace.h"
 #include "core/zox/ZoxTranslate.h"
 

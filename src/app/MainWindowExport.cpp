@@ -110,11 +110,11 @@ void MainWindow::ExportToXml() {
     if (!ws_.measurementShown) return;
     const std::string path = ExportPath(ws_, XmlExtension);
     ExportConfirmDialog::Request r = ExportRequest(ExportKind::Xml, path);
-    std::string station = ws_.summary.field("edStationNr");
+    std::string station = ws_.summary.field(SummaryField::StationNr);
     r.mainStationNr = &station;
     const bool ok = exportConfirm_->Run(r);
     // Closing the dialog hands the station number to the summary, where the XML header reads it.
-    ws_.summary.fields["edStationNr"] = station;
+    ws_.summary.fields.set(SummaryField::StationNr, station);
     if (QLineEdit* e = Field("edStationNr")) e->setText(fromCp1252(station));
     if (!ok || ReplacesMeasurement(ui_, ws_, {path})) return;
     std::string error;
@@ -163,7 +163,7 @@ void MainWindow::ExportToJau() {
     if (!exportConfirm_->Run(ExportRequest(ExportKind::Jau, path)) || ReplacesMeasurement(ui_, ws_, {path})) return;
     JauInput in;
     in.instrument = InstrumentOf(ws_);
-    in.siteName = ws_.summary.field("edSiteName");
+    in.siteName = ws_.summary.field(SummaryField::SiteName);
     in.verticalDataFile = ws_.VerticalsFilePath;
     in.points = &ws_.point;
     in.verticals = ws_.result.verticals;

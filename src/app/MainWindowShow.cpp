@@ -178,11 +178,13 @@ void MainWindow::changeEvent(QEvent* event) {
 
 void MainWindow::ApplyCaptions() {
     for (auto& [name, label] : labels_) {
-        const std::string& caption = ws_.captions.get(name);
+        const auto captioned = CaptionNamed(name);
+        if (!captioned) continue;
+        const std::string& caption = ws_.captions.get(*captioned);
         if (!caption.empty()) label->setText(fromCp1252(caption));
     }
-    auto axis = [this](const char* name) { return fromCp1252(ws_.captions.get(name)); };
-    charts_->SetLeftAxisTitles(axis("ChartSpeed_LeftAxisCaption"), axis("ChartQSeg_LeftAxisCaption"), axis("ChartDepth_LeftAxisCaption"));
+    auto axis = [this](Caption caption) { return fromCp1252(ws_.captions.get(caption)); };
+    charts_->SetLeftAxisTitles(axis(Caption::VelocityAxis), axis(Caption::DischargeAxis), axis(Caption::DepthAxis));
 }
 
 void MainWindow::Refresh(OpenResult result) {
@@ -197,7 +199,7 @@ void MainWindow::Refresh(OpenResult result) {
     SelectTab(PageControl, ws_.pages.verticalChartPage);
     SelectTab(pcTotals, ws_.pages.totalsPage);
     SelectTab(pcMain, ws_.pages.mainPage);
-    if (QLineEdit* e = Field("edSiteName")) e->setText(fromCp1252(ws_.summary.field("edSiteName")));
+    if (QLineEdit* e = Field("edSiteName")) e->setText(fromCp1252(ws_.summary.field(SummaryField::SiteName)));
     // A failed load leaves the previous charts on show with the previous texts.
     if (result != OpenResult::Shown) return;
     chartsController_->ShowMeasurement();
@@ -222,9 +224,9 @@ void MainWindow::Refresh(OpenResult result) {
 void MainWindow::ShowSummary() {
     const SummaryView& s = ws_.summary;
     for (auto& [name, edit] : fields_) {
-        auto it = s.fields.find(name);
-        if (it != s.fields.end()) {
-            edit->setText(fromCp1252(it->second));
+        const auto field = SummaryFieldNamed(name);
+        if (field && s.fields.filled(*field)) {
+            edit->setText(fromCp1252(s.field(*field)));
             edit->setCursorPosition(0); // a text longer than its field shows its beginning
         }
     }

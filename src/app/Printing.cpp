@@ -73,7 +73,7 @@ void PrintSummary(MainWindow& window) {
     QPrinter& printer = WindowPrinter();
     if (!Ready(printer) && !askPrinter(printer, &window)) return;
     Workspace& ws = window.workspace();
-    printer.setDocName(fromCp1252(ws.summary.field("edSiteName")));
+    printer.setDocName(fromCp1252(ws.summary.field(SummaryField::SiteName)));
     printer.setFullPage(false);
 
     QXYSeries* marker = window.chartsController() ? window.chartsController()->Series(QStringLiteral("SeriesVertical")) : nullptr;
@@ -155,7 +155,7 @@ void PrinterSetup(MainWindow& window) {
 void ExportReportAsPdf(MainWindow& window) {
     Workspace& ws = window.workspace();
     if (!ws.measurementShown) return;
-    const QString proposed = fromCp1252(pdf::ReportPdfFileName(ws.summary.field("edSiteName")));
+    const QString proposed = fromCp1252(pdf::ReportPdfFileName(ws.summary.field(SummaryField::SiteName)));
     const QString title = QStringLiteral("Save Report as PDF");
     const QString filter = QStringLiteral("PDF (*.pdf);;All Files (*)");
     QString name;

@@ -6,7 +6,7 @@
 #include "cli/ExportKinds.h"
 #include "core/export/BaremeExport.h"
 #include "core/export/ExportOptions.h"
-#include "core/export/ReportPages.h"
+#include "core/workspace/ReportPages.h"
 #include "core/workspace/Workspace.h"
 #include "support/DateTime.h"
 #include "support/Paths.h"

@@ -5,7 +5,7 @@
 #include "cli/Command.h"
 #include "cli/ExportKinds.h"
 #include "core/export/JauExport.h"
-#include "core/export/ReportPages.h"
+#include "core/workspace/ReportPages.h"
 #include "core/present/SummaryField.h"
 #include "core/workspace/Workspace.h"
 #include "support/Paths.h"
@@ -21,7 +21,7 @@ int runJau(CliSession& session, const std::string& outputIn, const std::vector<s
     if (!OutputAllowed(session, {output})) return ExitFailure;
     JauInput in;
     in.instrument = InstrumentOf(ws);
-    in.siteName = ws.summary.field(SummaryFieldName(SummaryField::SiteName));
+    in.siteName = ws.summary.field(SummaryField::SiteName);
     in.verticalDataFile = ws.VerticalsFilePath;
     in.points = &ws.point;
     in.verticals = ws.result.verticals;

@@ -5,7 +5,7 @@
 #include "cli/CliSession.h"
 #include "cli/Command.h"
 #include "cli/ExportKinds.h"
-#include "core/export/ReportPages.h"
+#include "core/workspace/ReportPages.h"
 #include "core/present/SummaryField.h"
 #include "core/workspace/Workspace.h"
 #include "support/Numbers.h"
@@ -38,7 +38,7 @@ int RunPageExport(CliSession& session, const std::string& outputIn, const std::v
     // The save dialog proposes the site name plus the page's suffix, in the measurement's folder.
     std::string output = outputIn;
     if (output.empty()) {
-        const std::string name = SanitizeFileName(ProposedPageName(ws.summary.field(SummaryFieldName(SummaryField::SiteName)), page)) + extension;
+        const std::string name = SanitizeFileName(ProposedPageName(ws.summary.field(SummaryField::SiteName), page)) + extension;
         output = JoinPath(ExportOutputFolder().empty() ? DirectoryOf(ws.SelectedPath) : ExportOutputFolder(), name);
     }
     if (!OutputAllowed(session, {output})) return ExitFailure;

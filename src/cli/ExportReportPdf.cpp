@@ -40,7 +40,7 @@ int RunReportPdf(CliSession& session, const std::string& outputIn, const std::ve
     Workspace& ws = session.workspace();
     std::string output = outputIn;
     if (output.empty()) {
-        const std::string name = SanitizeFileName(pdf::ReportPdfFileName(ws.summary.field("edSiteName")));
+        const std::string name = SanitizeFileName(pdf::ReportPdfFileName(ws.summary.field(SummaryField::SiteName)));
         output = JoinPath(ExportOutputFolder().empty() ? DirectoryOf(ws.SelectedPath) : ExportOutputFolder(), name);
     }
     if (!OutputAllowed(session, {output})) return ExitFailure;

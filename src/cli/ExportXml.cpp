@@ -21,7 +21,7 @@ int runXml(CliSession& session, const std::string& outputIn, const std::vector<s
     // The dialog's initial state: the stored options, the station number as the dialog finds it.
     ExportOptions o;
     o.LoadProgramSettings(ws.ProgramSettings);
-    std::string mainStation = ws.summary.field(SummaryFieldName(SummaryField::StationNr));
+    std::string mainStation = ws.summary.field(SummaryField::StationNr);
     o.Show(fm::ExportKind::Xml, mainStation, measurement);
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -54,7 +54,7 @@ int runXml(CliSession& session, const std::string& outputIn, const std::vector<s
     if (!OutputAllowed(session, {output})) return ExitFailure;
     // Closing the dialog stores the options and hands the station number to the summary.
     o.Close(ws.ProgramSettings, measurement, mainStation);
-    ws.summary.fields[SummaryFieldName(SummaryField::StationNr)] = mainStation;
+    ws.summary.fields.set(SummaryField::StationNr, mainStation);
 
     std::string error;
     if (!WriteWorkspaceXml(ws, o, mainStation, output, &error)) {

@@ -206,7 +206,8 @@ std::string ShowJson(const Workspace& ws, const std::string& file, const std::ve
     doc["configuration"] = configurationJson(ws.discharge.config);
     doc["verticals"] = verticalsJson(ws.discharge);
     Json fields = Json::object();
-    for (const auto& [name, text] : ws.summary.fields) fields[name] = u8(text);
+    ws.summary.fields.forEachFilled(
+        [&fields](SummaryField field, const std::string& text) { fields[SummaryFieldName(field)] = u8(text); });
     doc["summary"] = Json{{"memo1", lines(ws.summary.memo1)}, {"memo2", lines(ws.summary.memo2)}, {"fields", fields}};
     Json msgs = Json::array();
     for (const auto& m : messages) msgs.push_back(m);

@@ -57,7 +57,7 @@ std::string row(const std::vector<std::string>& fields, bool csv) {
 std::vector<std::string> summaryFields(const std::string& file, const Workspace& ws) {
     const SummaryView& s = ws.summary;
     const auto& m = ws.discharge.measurement;
-    auto text = [&](SummaryField f) { return cp1252ToUtf8(s.field(SummaryFieldName(f))); };
+    auto text = [&](SummaryField f) { return cp1252ToUtf8(s.field(f)); };
     return {file,
             ws.KindName(),
             text(SummaryField::SiteName),

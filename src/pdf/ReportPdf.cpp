@@ -11,7 +11,7 @@
 
 #include "core/charts/WorkspaceCharts.h"
 #include "core/export/PageSave.h"
-#include "core/export/ReportPages.h"
+#include "core/workspace/ReportPages.h"
 #include "core/workspace/Workspace.h"
 #include "pdf/ChartPainter.h"
 #include "pdf/ReportPainter.h"
@@ -22,12 +22,12 @@ namespace fm::pdf {
 ReportPdfContent ReportPdfContentFor(const Workspace& ws) {
     ReportPdfContent c;
     const ReportPages pages = BuildReportPages(ws, ReportDefaultTabUnit);
-    c.siteName = ws.summary.field("edSiteName");
-    c.measurementTime = ws.summary.field("edDateTime");
+    c.siteName = ws.summary.field(SummaryField::SiteName);
+    c.measurementTime = ws.summary.field(SummaryField::DateTime);
     c.report = pages.summary;
     c.charts = BuildCrossSection(ws);
-    c.leftAxisTitles = {ws.captions.get("ChartSpeed_LeftAxisCaption"), ws.captions.get("ChartQSeg_LeftAxisCaption"),
-                        ws.captions.get("ChartDepth_LeftAxisCaption")};
+    c.leftAxisTitles = {ws.captions.get(Caption::VelocityAxis), ws.captions.get(Caption::DischargeAxis),
+                        ws.captions.get(Caption::DepthAxis)};
     if (ws.measurementKind == MeasurementKind::Point) c.verticals = pages.verticals;
     return c;
 }

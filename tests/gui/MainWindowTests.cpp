@@ -113,13 +113,15 @@ class MainWindowTests : public QObject {
     void CompareWithModel(Session& s) {
         const Workspace& ws = *s.ws;
         MainWindow& w = *s.window;
-        for (const auto& [name, text] : ws.summary.fields) {
-            auto* e = w.findChild<QLineEdit*>(QString::fromStdString(name));
-            QVERIFY2(e, name.c_str());
+        ws.summary.fields.forEachFilled([&w](SummaryField field, const std::string& text) {
+            auto* e = w.findChild<QLineEdit*>(QString::fromLatin1(SummaryFieldName(field)));
+            QVERIFY2(e, SummaryFieldName(field));
             QCOMPARE(e->text(), fromCp1252(text));
-        }
-        for (const auto& [name, text] : ws.captions.all()) {
-            if (auto* l = w.findChild<QLabel*>(QString::fromStdString(name))) QCOMPARE(l->text(), fromCp1252(text));
+        });
+        for (size_t i = 0; i < CaptionCount; ++i) {
+            const auto caption = static_cast<Caption>(i);
+            if (auto* l = w.findChild<QLabel*>(QString::fromLatin1(CaptionObjectName(caption))))
+                QCOMPARE(l->text(), fromCp1252(ws.captions.get(caption)));
         }
         if (!ws.summary.noVerticalsShown) {
             QCOMPARE(w.reMemo1->toPlainText(), Joined(ws.summary.memo1));

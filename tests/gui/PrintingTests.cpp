@@ -145,7 +145,7 @@ private Q_SLOTS:
         QObject::disconnect(c);
         QVERIFY(!markerSeenWhilePrinting);
         QVERIFY2(marker->isVisible(), "the marker is shown again");
-        QCOMPARE(WindowPrinter().docName(), fromCp1252(s_->ws->summary.field("edSiteName")));
+        QCOMPARE(WindowPrinter().docName(), fromCp1252(s_->ws->summary.field(SummaryField::SiteName)));
         QCOMPARE(PdfTitle(pdf), QStringLiteral("RIVER1"));
 
         const std::vector<std::string> lines = SummaryPrintLines(toUtf8(w.reMemo1->toPlainText()), toUtf8(w.reMemo2->toPlainText()));

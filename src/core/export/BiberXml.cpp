@@ -78,12 +78,12 @@ std::string verticalLine(Form form, const VerticalElement& e, bool closeOnSameLi
 }
 
 std::string resultsLine(const BiberContext& ctx, bool tarvo) {
-    auto t = [&](const char* name) { return BiberText(ctx.fieldText ? ctx.fieldText(name) : std::string()); };
-    return "<RESULTS WIDTH=\"" + t("edWidth") + "\" AREA=\"" + t("edTotalArea") +
-           "\" QUALITY=\"NA\" MANNINGSTRICKLER=\"\" RINSUM=\"\" WETTEDPERIMETER=\"" + t("edWettedPerimeter") +
-           "\" HYDRADIUS=\"" + t("edHydrRadius") + "\" SPECIFICDISCHARGE=\"" + t("edTotalDischarge") +
-           "\" MEANSURFACEVELOCITY=\"" + t(tarvo ? "edMeanVelocity" : "edMeanSurfaceVelocity") +
-           "\" MAXSURFACEVELOCITY=\"" + t(tarvo ? "edMaxVelocity" : "edMaxSurfaceVelocity") +
+    const BiberResults& r = ctx.results;
+    return "<RESULTS WIDTH=\"" + BiberText(r.width) + "\" AREA=\"" + BiberText(r.area) +
+           "\" QUALITY=\"NA\" MANNINGSTRICKLER=\"\" RINSUM=\"\" WETTEDPERIMETER=\"" + BiberText(r.wettedPerimeter) +
+           "\" HYDRADIUS=\"" + BiberText(r.hydraulicRadius) + "\" SPECIFICDISCHARGE=\"" + BiberText(r.discharge) +
+           "\" MEANSURFACEVELOCITY=\"" + BiberText(tarvo ? r.meanVelocity : r.meanSurfaceVelocity) +
+           "\" MAXSURFACEVELOCITY=\"" + BiberText(tarvo ? r.maxVelocity : r.maxSurfaceVelocity) +
            "\" NUMBER=\"\" FLOWNOTE=\"CONSTANT\">";
 }
 

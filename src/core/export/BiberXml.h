@@ -2,7 +2,6 @@
 // BIBER XML export: the fixed header, then the verticals with their velocity observations, then
 // the results as the main window shows them. Two vertical writers share the header: one for Tarvo
 // measurements (cells of velocity profiles) and one for point measurements (ZOX, QQC, Torvel).
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,15 +13,29 @@ struct PointMeasurement;
 class UserInterface;
 struct ExportOptions;
 
+// The RESULTS element's values as the main window shows them (displayed texts). A Tarvo
+// measurement reports its mean and largest velocity where a point measurement reports its
+// surface velocities.
+struct BiberResults {
+    std::string width;
+    std::string area;
+    std::string wettedPerimeter;
+    std::string hydraulicRadius;
+    std::string discharge;
+    std::string meanVelocity;
+    std::string maxVelocity;
+    std::string meanSurfaceVelocity;
+    std::string maxSurfaceVelocity;
+};
+
 // What the writers take from the main window besides the records.
 struct BiberContext {
     const ExportOptions* options = nullptr;  // decimal comma, BIBER version, units, depth reference
     std::string notes;                       // the notes text (one line)
-    std::string operatorName;                // edOperator
-    std::string siteName;                    // edSiteName
-    std::string stationNr;                   // edStationNr, as filled from the dialog
-    // Displayed texts of the summary fields (edWidth, edTotalArea, ...) for the RESULTS element.
-    std::function<std::string(const std::string&)> fieldText;
+    std::string operatorName;                // as shown
+    std::string siteName;                    // as shown
+    std::string stationNr;                   // as filled from the dialog
+    BiberResults results;
     double now = 0;                          // date-time of the export
     UserInterface* ui = nullptr;             // for "Error while viewing profile"
 };

@@ -1,9 +1,15 @@
 #pragma once
 // Every field of the measurement summary, named by what it shows: the window's summary fields,
 // the report, the page saves, the BIBER XML RESULTS line and the CLI read the same texts by these
-// names. SummaryFieldName gives the object name of the window's field ("ed" + the name), which is
-// also the key the texts are kept under in SummaryView. A new field is one more X(...) entry.
+// names. A new field is one more X(...) entry.
+//
+// SummaryFieldName gives the field's object name in the main window ("ed" + the name), which is
+// also its key in the CLI's JSON document; the core itself never looks a field up by that name.
+#include <array>
+#include <bitset>
+#include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace fm {
@@ -28,9 +34,37 @@ enum class SummaryField {
 #undef FM_SUMMARY_FIELD_ENUM
 };
 
+inline constexpr size_t SummaryFieldCount = 0
+#define FM_SUMMARY_FIELD_COUNT(name) +1
+    FM_SUMMARY_FIELDS(FM_SUMMARY_FIELD_COUNT)
+#undef FM_SUMMARY_FIELD_COUNT
+    ;
+
 // "edWidth" for SummaryField::Width.
 const char* SummaryFieldName(SummaryField field);
 // The field of an object name; none for a name that is not a summary field.
 std::optional<SummaryField> SummaryFieldNamed(std::string_view objectName);
+
+// The displayed text of every summary field, Windows-1252 bytes. A field never filled reads as an
+// empty text and is left out of forEachFilled (the window leaves such a field as it was).
+class SummaryTexts {
+public:
+    const std::string& get(SummaryField field) const { return texts_[index(field)]; }
+    bool filled(SummaryField field) const { return filled_[index(field)]; }
+    void set(SummaryField field, std::string text) {
+        texts_[index(field)] = std::move(text);
+        filled_.set(index(field));
+    }
+    // fn(SummaryField, const std::string&) for every filled field, in the order of the list.
+    template <class Fn> void forEachFilled(Fn&& fn) const {
+        for (size_t i = 0; i < SummaryFieldCount; ++i)
+            if (filled_[i]) fn(static_cast<SummaryField>(i), texts_[i]);
+    }
+
+private:
+    static size_t index(SummaryField field) { return static_cast<size_t>(field); }
+    std::array<std::string, SummaryFieldCount> texts_;
+    std::bitset<SummaryFieldCount> filled_;
+};
 
 } // namespace fm

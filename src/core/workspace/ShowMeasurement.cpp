@@ -42,11 +42,10 @@ void Workspace::ShowMeasurement(const DischargeResult& r, const UncertaintyResul
     // (hidden) report store just before; an earlier measurement never shows through.
     SummaryView fresh;
     for (SummaryField kept : {SummaryField::SNR, SummaryField::Correlation, SummaryField::Temperature})
-        if (summary.fields.count(SummaryFieldName(kept)))
-            fresh.fields[SummaryFieldName(kept)] = summary.fields[SummaryFieldName(kept)];
+        if (summary.fields.filled(kept)) fresh.fields.set(kept, summary.fields.get(kept));
     summary = std::move(fresh);
     SummaryView& s = summary;
-    auto set = [&s](SummaryField field, std::string text) { s.fields[SummaryFieldName(field)] = std::move(text); };
+    auto set = [&s](SummaryField field, std::string text) { s.fields.set(field, std::move(text)); };
 
     // 1. Counter, chart titles, selector range.
     s.powerLawSeriesTitle = strf("Powerlaw [%d]", discharge.PowerLawExponent());
@@ -179,28 +178,28 @@ void Workspace::ShowMeasurement(const DischargeResult& r, const UncertaintyResul
     set(SummaryField::MaxVelocity, f3(s.maxVelocity * V));
     set(SummaryField::SurfaceFactor, m.measurementMethod == IsoSurface ? f2(m.surfaceCoefficient) : std::string("--"));
     set(SummaryField::IceFactor, IsIceMethod(m.measurementMethod) ? f2(m.iceCoefficient) : std::string("--"));
-    set(SummaryField::IceCoefficient, s.fields[SummaryFieldName(SummaryField::IceFactor)]);
+    set(SummaryField::IceCoefficient, s.field(SummaryField::IceFactor));
     s.iceSeriesActive = IsIceMethod(m.measurementMethod);
 
     // 9. Summary memos: the current captions (with their unit texts) beside the field texts.
-    auto c = [this](const char* label) { return captions.get(label); };
-    auto fv = [&s](SummaryField field) { return s.field(SummaryFieldName(field)); };
-    s.memo1.push_back(memoLine(c("lbSiteName"), fv(SummaryField::SiteName)));
-    s.memo1.push_back(memoLine(c("lbOperator"), fv(SummaryField::Operator)));
-    s.memo1.push_back(memoLine(c("lbDateTime"), fv(SummaryField::DateTime)));
+    auto c = [this](Caption label) { return captions.get(label); };
+    auto fv = [&s](SummaryField field) { return s.field(field); };
+    s.memo1.push_back(memoLine(c(Caption::SiteName), fv(SummaryField::SiteName)));
+    s.memo1.push_back(memoLine(c(Caption::Operator), fv(SummaryField::Operator)));
+    s.memo1.push_back(memoLine(c(Caption::DateTime), fv(SummaryField::DateTime)));
     // "+/-" and its field are left out where the totals panel hides them (a Torvel import).
     s.memo1.push_back(s.stdDischargeVisible
-                          ? strf("%-20s : %-10s +/- %-20s", c("lbTotalDischarge").c_str(),
+                          ? strf("%-20s : %-10s +/- %-20s", c(Caption::TotalDischarge).c_str(),
                                  fv(SummaryField::TotalDischarge).c_str(), fv(SummaryField::StDDischarge).c_str())
-                          : strf("%-20s : %-10s", c("lbTotalDischarge").c_str(), fv(SummaryField::TotalDischarge).c_str()));
-    s.memo1.push_back(memoPair(c("lbWidth"), fv(SummaryField::Width), c("lbMeanVelocity"), fv(SummaryField::MeanVelocity)));
-    s.memo1.push_back(memoPair(c("lbTotalArea"), fv(SummaryField::TotalArea), c("lbMeanDepth"), fv(SummaryField::MeanDepth)));
-    s.memo1.push_back(memoPair(c("lbGaugeStart"), fv(SummaryField::GaugeStart), c("lbGaugeEnd"), fv(SummaryField::GaugeEnd)));
-    s.memo1.push_back(memoPair(c("lbSectionMethod"), fv(SummaryField::SectionMethod), c("lbMeasureMethod"),
+                          : strf("%-20s : %-10s", c(Caption::TotalDischarge).c_str(), fv(SummaryField::TotalDischarge).c_str()));
+    s.memo1.push_back(memoPair(c(Caption::Width), fv(SummaryField::Width), c(Caption::MeanVelocity), fv(SummaryField::MeanVelocity)));
+    s.memo1.push_back(memoPair(c(Caption::TotalArea), fv(SummaryField::TotalArea), c(Caption::MeanDepth), fv(SummaryField::MeanDepth)));
+    s.memo1.push_back(memoPair(c(Caption::GaugeStart), fv(SummaryField::GaugeStart), c(Caption::GaugeEnd), fv(SummaryField::GaugeEnd)));
+    s.memo1.push_back(memoPair(c(Caption::SectionMethod), fv(SummaryField::SectionMethod), c(Caption::MeasureMethod),
                                fv(SummaryField::MeasureMethod)));
-    s.memo1.push_back(memoPair(c("lbSurfaceFactor"), fv(SummaryField::SurfaceFactor), c("lbIceFactor"), fv(SummaryField::IceFactor)));
-    s.memo2.push_back(memoPair(c("lbMinVelocity"), fv(SummaryField::MinVelocity), c("lbMaxVelocity"), fv(SummaryField::MaxVelocity)));
-    s.memo2.push_back(memoPair(c("lbWettedPerimeter"), fv(SummaryField::WettedPerimeter), c("lbHydrRadius"),
+    s.memo1.push_back(memoPair(c(Caption::SurfaceFactor), fv(SummaryField::SurfaceFactor), c(Caption::IceFactor), fv(SummaryField::IceFactor)));
+    s.memo2.push_back(memoPair(c(Caption::MinVelocity), fv(SummaryField::MinVelocity), c(Caption::MaxVelocity), fv(SummaryField::MaxVelocity)));
+    s.memo2.push_back(memoPair(c(Caption::WettedPerimeter), fv(SummaryField::WettedPerimeter), c(Caption::HydrRadius),
                                fv(SummaryField::HydrRadius)));
     for (const auto& line : s.memoNotes) s.memo2.push_back(line);
 
@@ -229,7 +228,7 @@ const char* Workspace::KindName() const {
 ReportSource Workspace::MakeReportSource() const {
     ReportSource src;
     src.captions = &captions;
-    src.fieldText = [this](const std::string& name) { return summary.field(name); };
+    src.fields = &summary.fields;
     src.translate = [this](const std::string& key, const std::string& text) {
         return Translate(key.c_str(), text.c_str());
     };

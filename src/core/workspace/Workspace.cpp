@@ -42,8 +42,10 @@ Workspace::Workspace(UserInterface& ui_, TLang& lang_, std::string programSettin
         BiberMethodCodes.push_back(MeasurementMethodBiberCode(code));
     }
     // Captions as the language component leaves them: translated with the window's keys.
-    for (const auto& [name, text] : Captions::Defaults())
-        captions.set(name, Translate(("VevadiForm_" + name).c_str(), text.c_str()));
+    for (size_t i = 0; i < CaptionCount; ++i) {
+        const auto c = static_cast<Caption>(i);
+        captions.set(c, Translate(CaptionLanguageKey(c).c_str(), CaptionDefault(c)));
+    }
 }
 
 Workspace::~Workspace() = default;
@@ -87,7 +89,10 @@ void Workspace::AppendUnitCaptions() {
     UnitCaptionsDone = true;
     discharge.unitSystemName =
         discharge.settings.units == 2 ? Translate("Imperial", "Imperial") : Translate("Metric", "Metric");
-    fm::AppendUnitCaptions(captions, units);
+    fm::AppendUnitCaptions(captions, {.length = units.LengthLabel,
+                                      .discharge = units.DischargeLabel,
+                                      .velocity = units.VelocityLabel,
+                                      .area = units.AreaLabel});
 }
 
 void Workspace::ClearMeasurement() {
@@ -132,7 +137,7 @@ OpenResult Workspace::OpenChosen(const FileChoice& choice) {
     ClearMeasurement();
 
     discharge.siteName = BaseName(SelectedPath);
-    summary.fields[SummaryFieldName(SummaryField::SiteName)] = discharge.siteName;
+    summary.fields.set(SummaryField::SiteName, discharge.siteName);
 
     switch (choice.instrument) {
     case Instrument::Tarvo:
@@ -172,7 +177,7 @@ OpenResult Workspace::ReloadMeasurement() {
         if (!fileExists(ConfigFilePath)) return OpenResult::NothingChosen;
         ClearMeasurement();
         discharge.siteName = site;
-        summary.fields[SummaryFieldName(SummaryField::SiteName)] = site;
+        summary.fields.set(SummaryField::SiteName, site);
         return LoadTarvo();
     case MeasurementKind::Point:
     case MeasurementKind::QuickQualityCheck: {
@@ -180,7 +185,7 @@ OpenResult Workspace::ReloadMeasurement() {
         const std::string path = ZoxFilePath;
         ClearMeasurement();
         discharge.siteName = site;
-        summary.fields[SummaryFieldName(SummaryField::SiteName)] = site;
+        summary.fields.set(SummaryField::SiteName, site);
         const OpenResult r = LoadPointFile(path);
         // As after opening: the loader hides the text export of a file with raw samples.
         if (pointSource == PointSource::ZoxFile) pages.exportTextfile = true;
@@ -201,7 +206,7 @@ OpenResult Workspace::LoadTarvo() {
         return OpenResult::Shown;
     case TarvoLoadStatus::NoVerticals:
         Error(r.messageKey.c_str(), r.messageDefault.c_str(), r.messagePath);
-        summary.fields[SummaryFieldName(SummaryField::SiteName)] = "?";
+        summary.fields.set(SummaryField::SiteName, "?");
         return OpenResult::Failed;
     case TarvoLoadStatus::VerticalsFileNotFound:
     case TarvoLoadStatus::ConfigurationFailed:
@@ -241,9 +246,9 @@ OpenResult Workspace::LoadPointFile(const std::string& path) {
     }
     // The per-vertical notes go below the general block that the summary puts on top.
     notes = pointData.notes;
-    if (!pointData.averageSnr.empty()) summary.fields[SummaryFieldName(SummaryField::SNR)] = pointData.averageSnr;
-    if (!pointData.averageCorrelation.empty()) summary.fields[SummaryFieldName(SummaryField::Correlation)] = pointData.averageCorrelation;
-    if (!pointData.averageTemperature.empty()) summary.fields[SummaryFieldName(SummaryField::Temperature)] = pointData.averageTemperature;
+    if (!pointData.averageSnr.empty()) summary.fields.set(SummaryField::SNR, pointData.averageSnr);
+    if (!pointData.averageCorrelation.empty()) summary.fields.set(SummaryField::Correlation, pointData.averageCorrelation);
+    if (!pointData.averageTemperature.empty()) summary.fields.set(SummaryField::Temperature, pointData.averageTemperature);
 
     result = point.result;
     uncertainty = point.uncertainty;

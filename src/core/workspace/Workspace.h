@@ -11,14 +11,14 @@
 #include <vector>
 
 #include "core/export/ExportOptions.h"
-#include "core/export/ReportBuilder.h"
+#include "core/present/ReportBuilder.h"
 #include "core/model/CDischarge.h"
 #include "core/model/DischargeResult.h"
 #include "core/model/PointMeasurement.h"
 #include "core/settings/CalculationSettings.h"
-#include "core/workspace/Captions.h"
+#include "core/present/Captions.h"
 #include "core/workspace/PageLayout.h"
-#include "core/workspace/SummaryView.h"
+#include "core/present/SummaryView.h"
 #include "core/workspace/UnitScheme.h"
 #include "core/zox/ZoxLoader.h"
 #include "support/IniFile.h"

@@ -20,13 +20,10 @@ BiberContext context(const ExportOptions& o) {
     ctx.operatorName = "Ann";
     ctx.siteName = "Rhine";
     ctx.stationNr = "4711";
-    ctx.fieldText = [](const std::string& n) {
-        if (n == "edWidth") return std::string("6.50");
-        if (n == "edTotalDischarge") return std::string("2.5000");
-        if (n == "edMeanSurfaceVelocity") return std::string("0.400");
-        if (n == "edMeanVelocity") return std::string("0.390");
-        return std::string();
-    };
+    ctx.results.width = "6.50";
+    ctx.results.discharge = "2.5000";
+    ctx.results.meanSurfaceVelocity = "0.400";
+    ctx.results.meanVelocity = "0.390";
     ctx.now = EncodeDateTime(2026, 1, 2, 3, 4, 5);
     return ctx;
 }

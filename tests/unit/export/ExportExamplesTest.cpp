@@ -8,10 +8,11 @@
 #include "core/export/BiberXml.h"
 #include "core/export/ExportOptions.h"
 #include "core/export/ReportLayout.h"
-#include "core/export/ReportPages.h"
+#include "core/workspace/ReportPages.h"
 #include "core/export/RtfWriter.h"
 #include "core/lang/TLang.h"
 #include "core/workspace/Workspace.h"
+#include "core/workspace/WorkspaceXml.h"
 #include "support/DateTime.h"
 #include "support/Paths.h"
 #include "support/Text.h"
@@ -100,8 +101,8 @@ TEST(ExportExamples, ReportPagesAreValidRtfAndXmlIsWellFormed) {
         o.useDecimalComma = true;
         BiberContext ctx;
         ctx.options = &o;
-        ctx.siteName = ws.summary.field("edSiteName");
-        ctx.fieldText = [&ws](const std::string& n) { return ws.summary.field(n); };
+        ctx.siteName = ws.summary.field(SummaryField::SiteName);
+        ctx.results = BiberResultsOf(ws.summary);
         ctx.now = EncodeDateTime(2026, 1, 2, 3, 4, 5);
         ctx.ui = &ui;
         auto lines = ws.measurementKind == MeasurementKind::Tarvo

@@ -129,7 +129,7 @@ TEST(ExampleSummaries, MemoLinesOfTheCommittedExamples) {
         ASSERT_FALSE(ws.summary.report.paragraphs().empty());
         bool found = false;
         for (const auto& line : ws.summary.report.lines())
-            found = found || line.find(ws.summary.field("edTotalDischarge")) != std::string::npos;
+            found = found || line.find(ws.summary.field(SummaryField::TotalDischarge)) != std::string::npos;
         EXPECT_TRUE(found) << "report without the discharge text";
     }
 }

@@ -77,30 +77,30 @@ TEST(ShowMeasurement, MetricTarvoFieldsAndMemoLines) {
     ws.ShowMeasurement(r, nullptr);
     const SummaryView& s = ws.summary;
     EXPECT_TRUE(f.ui.calls.empty());
-    EXPECT_EQ(s.field("edWidth"), "6.50");
-    EXPECT_EQ(s.field("edVersion"), "1.25");
-    EXPECT_EQ(s.field("edBlanking"), "0.10");
-    EXPECT_EQ(s.field("edAveraging"), "40");
-    EXPECT_EQ(s.field("edGaugeStart"), "1.234");
-    EXPECT_EQ(s.field("edTotalDischarge"), "1.0000");
-    EXPECT_EQ(s.field("edStDDischarge"), "0.05");
-    EXPECT_EQ(s.field("edTotalArea"), "8.000");
-    EXPECT_EQ(s.field("edHydrRadius"), "1.143");
-    EXPECT_EQ(s.field("edMinVelocity"), "0.400");
-    EXPECT_EQ(s.field("edMaxVelocity"), "0.600");
+    EXPECT_EQ(s.field(SummaryField::Width), "6.50");
+    EXPECT_EQ(s.field(SummaryField::Version), "1.25");
+    EXPECT_EQ(s.field(SummaryField::Blanking), "0.10");
+    EXPECT_EQ(s.field(SummaryField::Averaging), "40");
+    EXPECT_EQ(s.field(SummaryField::GaugeStart), "1.234");
+    EXPECT_EQ(s.field(SummaryField::TotalDischarge), "1.0000");
+    EXPECT_EQ(s.field(SummaryField::StDDischarge), "0.05");
+    EXPECT_EQ(s.field(SummaryField::TotalArea), "8.000");
+    EXPECT_EQ(s.field(SummaryField::HydrRadius), "1.143");
+    EXPECT_EQ(s.field(SummaryField::MinVelocity), "0.400");
+    EXPECT_EQ(s.field(SummaryField::MaxVelocity), "0.600");
     EXPECT_EQ(s.shownVerticals, 2);
-    EXPECT_EQ(s.field("edDateTime"), "24-03-2021 10:15:00 > 10:45:30");
-    EXPECT_EQ(s.field("edMeasureMethod"), "Powerlaw");
-    EXPECT_EQ(s.field("edSectionMethod"), "MID");
-    EXPECT_EQ(s.field("edSurfaceFactor"), "--");
-    EXPECT_EQ(s.field("edIceFactor"), "--");
-    EXPECT_EQ(s.field("edIceCoefficient"), "--");
-    EXPECT_EQ(s.field("edDepthSensor"), "OFF");
-    EXPECT_EQ(s.field("edGuidance"), "DISABLED");
-    EXPECT_EQ(s.field("edStartEdge"), "LEFT");
-    EXPECT_EQ(s.field("edOperator"), "J. M\xFCller"); // 8-bit text
-    EXPECT_EQ(s.field("edMeanSurfaceVelocity"), "");   // -9999: not measured
-    EXPECT_EQ(s.field("edOverall"), "");               // no uncertainty record for Tarvo
+    EXPECT_EQ(s.field(SummaryField::DateTime), "24-03-2021 10:15:00 > 10:45:30");
+    EXPECT_EQ(s.field(SummaryField::MeasureMethod), "Powerlaw");
+    EXPECT_EQ(s.field(SummaryField::SectionMethod), "MID");
+    EXPECT_EQ(s.field(SummaryField::SurfaceFactor), "--");
+    EXPECT_EQ(s.field(SummaryField::IceFactor), "--");
+    EXPECT_EQ(s.field(SummaryField::IceCoefficient), "--");
+    EXPECT_EQ(s.field(SummaryField::DepthSensor), "OFF");
+    EXPECT_EQ(s.field(SummaryField::Guidance), "DISABLED");
+    EXPECT_EQ(s.field(SummaryField::StartEdge), "LEFT");
+    EXPECT_EQ(s.field(SummaryField::Operator), "J. M\xFCller"); // 8-bit text
+    EXPECT_EQ(s.field(SummaryField::MeanSurfaceVelocity), "");   // -9999: not measured
+    EXPECT_EQ(s.field(SummaryField::Overall), "");               // no uncertainty record for Tarvo
     EXPECT_EQ(s.powerLawSeriesTitle, "Powerlaw [6]");
     EXPECT_FALSE(s.widthIsZero);
 
@@ -125,15 +125,15 @@ TEST(ShowMeasurement, ImperialDisplayOfMetricDataAndTheCaptionsOnce) {
     EXPECT_EQ(ws.units.DateDisplayFormat, "MM/DD/YYYY");
     ws.AppendUnitCaptions();
     ws.AppendUnitCaptions(); // a second open adds nothing
-    EXPECT_EQ(ws.captions.get("lbTotalDischarge"), "Discharge(ft\xB3/s)");
+    EXPECT_EQ(ws.captions.get(Caption::TotalDischarge), "Discharge(ft\xB3/s)");
     EXPECT_EQ(ws.discharge.unitSystemName, "Imperial");
     ws.ApplyUnitScheme(1, ws.discharge.settings.units); // Tarvo data are metric
     DischargeResult r;
     fillMeasurement(ws, r);
     ws.discharge.measurement.endTime = ws.discharge.measurement.startTime;
     ws.ShowMeasurement(r, nullptr);
-    EXPECT_EQ(ws.summary.field("edTotalDischarge"), "35.3147");
-    EXPECT_EQ(ws.summary.field("edDateTime"), "03/24/2021 10:15:00");
+    EXPECT_EQ(ws.summary.field(SummaryField::TotalDischarge), "35.3147");
+    EXPECT_EQ(ws.summary.field(SummaryField::DateTime), "03/24/2021 10:15:00");
     EXPECT_EQ(ws.discharge.settings.dischargeFactor, 35.314667f);
 }
 
@@ -154,15 +154,15 @@ TEST(ShowMeasurement, MetricDisplayOfImperialPointData) {
     UncertaintyResult u{34.44f, 1.88f, 1.0f, 0.5f, 3.0f, 10.0f, 0.5f};
     ws.ShowMeasurement(r, &u);
     const SummaryView& s = ws.summary;
-    EXPECT_EQ(s.field("edMaxDepth"), "3.05");
-    EXPECT_EQ(s.field("edSurfaceFactor"), "0.85");
-    EXPECT_EQ(s.field("edMaxSurfaceVelocity"), "0.610");
-    EXPECT_EQ(s.field("edMeanSurfaceVelocity"), "0.305");
-    EXPECT_EQ(s.field("edOverall"), "34.4");
-    EXPECT_EQ(s.field("edNrStationsUncertainty"), "1.9");
-    EXPECT_EQ(s.field("edDepthSensor"), "ON");
-    EXPECT_EQ(s.field("edGuidance"), "ENABLED");
-    EXPECT_EQ(s.field("edStartEdge"), "RIGHT");
+    EXPECT_EQ(s.field(SummaryField::MaxDepth), "3.05");
+    EXPECT_EQ(s.field(SummaryField::SurfaceFactor), "0.85");
+    EXPECT_EQ(s.field(SummaryField::MaxSurfaceVelocity), "0.610");
+    EXPECT_EQ(s.field(SummaryField::MeanSurfaceVelocity), "0.305");
+    EXPECT_EQ(s.field(SummaryField::Overall), "34.4");
+    EXPECT_EQ(s.field(SummaryField::NrStationsUncertainty), "1.9");
+    EXPECT_EQ(s.field(SummaryField::DepthSensor), "ON");
+    EXPECT_EQ(s.field(SummaryField::Guidance), "ENABLED");
+    EXPECT_EQ(s.field(SummaryField::StartEdge), "RIGHT");
 }
 
 TEST(ShowMeasurement, VersionsWidthZeroTorvelAndIceRules) {
@@ -176,7 +176,7 @@ TEST(ShowMeasurement, VersionsWidthZeroTorvelAndIceRules) {
         fillMeasurement(*f.ws, r);
         f.ws->discharge.config.softwareVersion = static_cast<int16_t>(c.version);
         f.ws->ShowMeasurement(r, nullptr);
-        EXPECT_EQ(f.ws->summary.field("edVersion"), c.shown) << c.version;
+        EXPECT_EQ(f.ws->summary.field(SummaryField::Version), c.shown) << c.version;
     }
 
     Fixture f;
@@ -189,12 +189,12 @@ TEST(ShowMeasurement, VersionsWidthZeroTorvelAndIceRules) {
     ws.pointSource = PointSource::TorvelImport;
     ws.ShowMeasurement(r, nullptr);
     EXPECT_TRUE(ws.summary.widthIsZero);
-    EXPECT_EQ(ws.summary.field("edWidth"), "0.00");
+    EXPECT_EQ(ws.summary.field(SummaryField::Width), "0.00");
     EXPECT_FALSE(ws.summary.stdDischargeVisible);
-    EXPECT_EQ(ws.summary.field("edStDDischarge"), "");
+    EXPECT_EQ(ws.summary.field(SummaryField::StDDischarge), "");
     EXPECT_EQ(ws.summary.memo1.at(3), "Discharge            : 1.0000    "); // no "+/-" either
-    EXPECT_EQ(ws.summary.field("edIceFactor"), "0.89");
-    EXPECT_EQ(ws.summary.field("edIceCoefficient"), "0.89");
+    EXPECT_EQ(ws.summary.field(SummaryField::IceFactor), "0.89");
+    EXPECT_EQ(ws.summary.field(SummaryField::IceCoefficient), "0.89");
     EXPECT_TRUE(ws.summary.iceSeriesActive);
 }
 
@@ -209,8 +209,8 @@ TEST(ShowMeasurement, EmptyResultShowsTheErrorAndLeavesTheTotalsEmpty) {
     EXPECT_EQ(f.ui.calls[0].kind, MessageKind::Error);
     EXPECT_EQ(f.ui.calls[0].text, "Error showing verticals. (Maybe all verticals are marked invalid ?)");
     EXPECT_TRUE(ws.summary.noVerticalsShown);
-    EXPECT_EQ(ws.summary.field("edSiteName"), "M1"); // fields before the check are filled
-    EXPECT_EQ(ws.summary.field("edTotalArea"), "");  // the totals are not
+    EXPECT_EQ(ws.summary.field(SummaryField::SiteName), "M1"); // fields before the check are filled
+    EXPECT_EQ(ws.summary.field(SummaryField::TotalArea), "");  // the totals are not
     EXPECT_TRUE(ws.summary.memo1.empty());
 }
 

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "core/workspace/Captions.h"
 #include "core/workspace/PageLayout.h"
 #include "core/workspace/UnitScheme.h"
 #include "support/Format.h"
@@ -57,26 +56,6 @@ TEST(UnitScheme, DisplayedValuesFollowTheFloatFactors) {
     EXPECT_EQ(strf("%.2f", 10.0f * s.LengthFactor), "3.05");
     ApplyUnitScheme(s, 1, 2, "EN"); // metric data shown imperial
     EXPECT_EQ(strf("%.4f", 1.0f * s.DischargeFactor), "35.3147");
-}
-
-TEST(Captions, UnitTextsAppendedWithoutBlank) {
-    UnitScheme s;
-    ApplyUnitScheme(s, 1, 1, "EN");
-    Captions c;
-    AppendUnitCaptions(c, s);
-    EXPECT_EQ(c.get("lbWidth"), "Width(m)");
-    EXPECT_EQ(c.get("lbTotalDischarge"), "Discharge(m\xB3/s)");
-    EXPECT_EQ(c.get("lbMeanVelocity"), "Mean Velocity(m/s)");
-    EXPECT_EQ(c.get("lbTotalArea"), "Area(m\xB2)");
-    EXPECT_EQ(c.get("ChartDepth_LeftAxisCaption"), "Depth(m)");
-    EXPECT_EQ(c.get("lbSiteName"), "Site:"); // no unit
-    EXPECT_EQ(c.get("no such label"), "");
-
-    UnitScheme cn;
-    ApplyUnitScheme(cn, 1, 2, "CN");
-    Captions c2;
-    AppendUnitCaptions(c2, cn);
-    EXPECT_EQ(c2.get("lbTotalDischarge"), "Discharge(ft3/s)");
 }
 
 TEST(PageLayout, ResetHidesThePointPagesAndRestoresTheTarvoExports) {

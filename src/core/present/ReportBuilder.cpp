@@ -1,6 +1,7 @@
-#include "core/export/ReportBuilder.h"
+#include "core/present/ReportBuilder.h"
 
-#include "core/workspace/Captions.h"
+#include "core/present/Captions.h"
+#include "core/present/SummaryField.h"
 #include "support/Format.h"
 #include "support/Numbers.h"
 
@@ -15,11 +16,14 @@ std::string tr(const ReportSource& s, const std::string& key, const std::string&
 }
 std::string tr(const ReportSource& s, const std::string& keyAndDefault) { return tr(s, keyAndDefault, keyAndDefault); }
 
-std::string cap(const ReportSource& s, const std::string& name) { return s.captions ? s.captions->get(name) : std::string(); }
-std::string txt(const ReportSource& s, const std::string& name) { return s.fieldText ? s.fieldText(name) : std::string(); }
+using C = Caption;
+using F = SummaryField;
 
-// caption TAB text TAB caption TAB text ... for pairs of control names (label, field).
-std::string pairs(const ReportSource& s, std::initializer_list<std::pair<const char*, const char*>> items) {
+std::string cap(const ReportSource& s, Caption caption) { return s.captions ? s.captions->get(caption) : std::string(); }
+std::string txt(const ReportSource& s, SummaryField field) { return s.fields ? s.fields->get(field) : std::string(); }
+
+// caption TAB text TAB caption TAB text ... for pairs of (label, field).
+std::string pairs(const ReportSource& s, std::initializer_list<std::pair<Caption, SummaryField>> items) {
     std::string line;
     bool first = true;
     for (const auto& [label, field] : items) {
@@ -87,38 +91,38 @@ void AddCheckRow(ReportDocument& doc, const ReportSource& src, const std::string
 
 void BuildReportHeader(ReportDocument& doc, const ReportSource& s) {
     doc.setTabStops(stops(s, {15, 25, 40, 50, 65}));
-    AppendReportLine(doc, txt(s, "edSiteName"));
-    AppendReportLine(doc, pairs(s, {{"lbStationNr", "edStationNr"}, {"lbMeasurementNr", "edMeasurementNr"}}));
-    AppendReportLine(doc, cap(s, "lbDateTime") + Tab + txt(s, "edDateTime") + Tab + Tab + cap(s, "lbOperator") + Tab +
-                              txt(s, "edOperator"));
-    AppendReportLine(doc, pairs(s, {{"lbInstrument", "edInstrument"}, {"lbSerialNr", "edSerialNr"}, {"lbVersion", "edVersion"}}));
+    AppendReportLine(doc, txt(s, F::SiteName));
+    AppendReportLine(doc, pairs(s, {{C::StationNr, F::StationNr}, {C::MeasurementNr, F::MeasurementNr}}));
+    AppendReportLine(doc, cap(s, C::DateTime) + Tab + txt(s, F::DateTime) + Tab + Tab + cap(s, C::Operator) + Tab +
+                              txt(s, F::Operator));
+    AppendReportLine(doc, pairs(s, {{C::Instrument, F::Instrument}, {C::SerialNr, F::SerialNr}, {C::Version, F::Version}}));
 }
 
 void BuildQualityCheckTables(ReportDocument& doc, const ReportSource& s) {
     indentByOneUnit(doc, s);
     doc.setTabStops(stops(s, {20, 25, 45, 50, 70}));
     AddReportHeading(doc, tr(s, "Depth Sensor"));
-    AppendReportLine(doc, pairs(s, {{"lbDepthCalibration", "edDepthCalibration"},
-                                    {"lbDepthCalibrationTime", "edDepthCalibrationTime"}}));
+    AppendReportLine(doc, pairs(s, {{C::DepthCalibration, F::DepthCalibration},
+                                    {C::DepthCalibrationTime, F::DepthCalibrationTime}}));
     const bool quickCheck = s.instrument == ExportInstrument::ZoxQuickCheck;
     if (quickCheck) {
         AddReportHeading(doc, tr(s, "Quick Quality Check"));
     } else {
         AddReportHeading(doc, tr(s, "Quality Threshold Settings"));
-        AppendReportLine(doc, pairs(s, {{"lbMaxDischargeVertical", "edMaxDischargeVertical"},
-                                        {"lbMinCorrelation", "edMinCorrelation"}}));
-        AppendReportLine(doc, pairs(s, {{"lbMaxAngle", "edMaxAngle"}, {"lbMinSNR", "edMinSNR"}}));
-        AppendReportLine(doc, pairs(s, {{"lbMaxSinglePointDepth", "edMaxSinglePointDepth"}}) + Tab +
+        AppendReportLine(doc, pairs(s, {{C::MaxDischargeVertical, F::MaxDischargeVertical},
+                                        {C::MinCorrelation, F::MinCorrelation}}));
+        AppendReportLine(doc, pairs(s, {{C::MaxAngle, F::MaxAngle}, {C::MinSNR, F::MinSNR}}));
+        AppendReportLine(doc, pairs(s, {{C::MaxSinglePointDepth, F::MaxSinglePointDepth}}) + Tab +
                                   tr(s, "Max_Velocity_Gradient", "Max. Velocity Gradient") + Tab + field(s, 22));
-        AppendReportLine(doc, pairs(s, {{"lbMaxStandardDeviation", "edMaxStandardDeviation"}}));
+        AppendReportLine(doc, pairs(s, {{C::MaxStandardDeviation, F::MaxStandardDeviation}}));
         AddReportHeading(doc, tr(s, "Field Quality Check"));
     }
     if (s.qaFields.size() <= 1) {
         AppendReportLine(doc, tr(s, "No Quality Check conducted"));
         return;
     }
-    AppendReportLine(doc, txt(s, "edSiteName"));
-    AppendReportLine(doc, pairs(s, {{"lbSerialNr", "edSerialNr"}}));
+    AppendReportLine(doc, txt(s, F::SiteName));
+    AppendReportLine(doc, pairs(s, {{C::SerialNr, F::SerialNr}}));
     AppendReportLine(doc, tr(s, "AveragingTime", "Averaging Time") + Tab + tr(s, "T30Seconds", "30 Seconds"));
     AppendReportLine(doc, tr(s, "Depth") + s.lengthLabel + Tab + field(s, 15));
 
@@ -185,41 +189,41 @@ void BuildMeasurementReport(ReportDocument& doc, const ReportSource& s) {
     doc.setAlignment(ReportAlignment::Left);
     BuildReportHeader(doc, s);
 
-    AppendReportLine(doc, pairs(s, {{"lbUnits", "edUnits"}, {"lbPointOffset", "edPointOffset"}, {"lbSensorOffset", "edSensorOffset"}}));
-    AppendReportLine(doc, pairs(s, {{"lbMeasureMethod", "edMeasureMethod"}, {"lbSectionMethod", "edSectionMethod"}}));
-    AppendReportLine(doc, cap(s, "lbAveraging") + Tab + txt(s, "edAveraging") + tr(s, "Seconds", " Seconds") + Tab +
-                              pairs(s, {{"lbGuidance", "edGuidance"}}));
-    AppendReportLine(doc, pairs(s, {{"lbStartEdge", "edStartEdge"}, {"lbFirstEdge", "edFirstEdge"}, {"lbLastEdge", "edLastEdge"}}));
-    AppendReportLine(doc, pairs(s, {{"lbMeanDepth", "edMeanDepth"}, {"lbRatedQ", "edRatedQ"}}));
-    AppendReportLine(doc, pairs(s, {{"lbNrOfVerticals", "edNrOfVerticals"}, {"lbMeanVelocity", "edMeanVelocity"},
-                                    {"lbGaugeStart", "edGaugeStart"}}));
-    AppendReportLine(doc, pairs(s, {{"lbWidth", "edWidth"}, {"lbSNR", "edSNR"}, {"lbGaugeEnd", "edGaugeEnd"}}));
-    AppendReportLine(doc, pairs(s, {{"lbTotalArea", "edTotalArea"}, {"lbCorrelation", "edCorrelation"},
-                                    {"lbDepthSensor", "edDepthSensor"}}));
+    AppendReportLine(doc, pairs(s, {{C::Units, F::Units}, {C::PointOffset, F::PointOffset}, {C::SensorOffset, F::SensorOffset}}));
+    AppendReportLine(doc, pairs(s, {{C::MeasureMethod, F::MeasureMethod}, {C::SectionMethod, F::SectionMethod}}));
+    AppendReportLine(doc, cap(s, C::Averaging) + Tab + txt(s, F::Averaging) + tr(s, "Seconds", " Seconds") + Tab +
+                              pairs(s, {{C::Guidance, F::Guidance}}));
+    AppendReportLine(doc, pairs(s, {{C::StartEdge, F::StartEdge}, {C::FirstEdge, F::FirstEdge}, {C::LastEdge, F::LastEdge}}));
+    AppendReportLine(doc, pairs(s, {{C::MeanDepth, F::MeanDepth}, {C::RatedQ, F::RatedQ}}));
+    AppendReportLine(doc, pairs(s, {{C::NrOfVerticals, F::NrOfVerticals}, {C::MeanVelocity, F::MeanVelocity},
+                                    {C::GaugeStart, F::GaugeStart}}));
+    AppendReportLine(doc, pairs(s, {{C::Width, F::Width}, {C::SNR, F::SNR}, {C::GaugeEnd, F::GaugeEnd}}));
+    AppendReportLine(doc, pairs(s, {{C::TotalArea, F::TotalArea}, {C::Correlation, F::Correlation},
+                                    {C::DepthSensor, F::DepthSensor}}));
     // A Torvel import has no standard deviation of Q: "+/-" is left out, as the window hides it.
     const std::string stdText =
-        s.instrument == ExportInstrument::TorvelImport ? std::string() : " +/- " + txt(s, "edStDDischarge");
-    AppendReportLine(doc, cap(s, "lbTotalDischarge") + Tab + txt(s, "edTotalDischarge") + stdText + Tab +
-                              pairs(s, {{"lbTemperature", "edTemperature"}, {"lbQuality", "edQuality"}}));
+        s.instrument == ExportInstrument::TorvelImport ? std::string() : " +/- " + txt(s, F::StDDischarge);
+    AppendReportLine(doc, cap(s, C::TotalDischarge) + Tab + txt(s, F::TotalDischarge) + stdText + Tab +
+                              pairs(s, {{C::Temperature, F::Temperature}, {C::Quality, F::Quality}}));
 
     const int m = s.headerMethod;
     if (m == 7 || m == 8 || m == 12 || m == 13) {
         AddReportHeading(doc, tr(s, "ICE Measurement"));
-        AppendReportLine(doc, pairs(s, {{"lbMeasureMethod", "edMeasureMethod"}, {"lbMeanIceThickness", "edMeanIceThickness"},
-                                        {"lbSlushArea", "edSlushArea"}}));
-        AppendReportLine(doc, pairs(s, {{"lbIceCoefficient", "edIceCoefficient"},
-                                        {"lbMeanSlushThickness", "edMeanSlushThickness"},
-                                        {"lbSlushAreaPercent", "edSlushAreaPercent"}}));
-        AppendReportLine(doc, pairs(s, {{"lbSensorTopOffset", "edSensorTopOffset"}}));
+        AppendReportLine(doc, pairs(s, {{C::MeasureMethod, F::MeasureMethod}, {C::MeanIceThickness, F::MeanIceThickness},
+                                        {C::SlushArea, F::SlushArea}}));
+        AppendReportLine(doc, pairs(s, {{C::IceCoefficient, F::IceCoefficient},
+                                        {C::MeanSlushThickness, F::MeanSlushThickness},
+                                        {C::SlushAreaPercent, F::SlushAreaPercent}}));
+        AppendReportLine(doc, pairs(s, {{C::SensorTopOffset, F::SensorTopOffset}}));
     }
 
     AddReportHeading(doc, tr(s, "Uncertainty ISO 748", "Uncertainty According to ISO 748"));
-    auto pct = [&](const char* label, const char* fieldName) { return cap(s, label) + Tab + txt(s, fieldName) + " %"; };
-    AppendReportLine(doc, pct("lblOverall", "edOverall") + Tab);
-    AppendReportLine(doc, pct("lblAccuracy", "edAccuracy") + Tab + pct("lblDepthUncertainty", "edDepthUncertainty"));
-    AppendReportLine(doc, pct("lblVelUncertainty", "edVelUncertainty") + Tab + pct("lblWidthUncertainty", "edWidthUncertainty"));
-    AppendReportLine(doc, pct("lblMethodUncertainty", "edMethodUncertainty") + Tab +
-                              pct("lblNrStationsUncertainty", "edNrStationsUncertainty"));
+    auto pct = [&](Caption label, SummaryField field) { return cap(s, label) + Tab + txt(s, field) + " %"; };
+    AppendReportLine(doc, pct(C::Overall, F::Overall) + Tab);
+    AppendReportLine(doc, pct(C::Accuracy, F::Accuracy) + Tab + pct(C::DepthUncertainty, F::DepthUncertainty));
+    AppendReportLine(doc, pct(C::VelUncertainty, F::VelUncertainty) + Tab + pct(C::WidthUncertainty, F::WidthUncertainty));
+    AppendReportLine(doc, pct(C::MethodUncertainty, F::MethodUncertainty) + Tab +
+                              pct(C::NrStationsUncertainty, F::NrStationsUncertainty));
 
     BuildQualityCheckTables(doc, s);
 

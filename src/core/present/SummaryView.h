@@ -1,20 +1,20 @@
 #pragma once
 // The summary of the measurement on show as plain data: the displayed text of every summary field
-// (by control name, edWidth ...), the two summary memos, the notes and what the charts frame. The
-// window shows it, the reports and exports read the very same texts. Texts are Windows-1252 bytes.
-#include <map>
-
-#include "core/export/ReportDocument.h"
+// (by SummaryField), the two summary memos, the notes and what the charts frame. The window shows
+// it, the reports and exports read the very same texts. Texts are Windows-1252 bytes.
 #include <string>
 #include <vector>
+
+#include "core/export/ReportDocument.h"
+#include "core/present/SummaryField.h"
 
 namespace fm {
 
 struct SummaryView {
-    std::map<std::string, std::string> fields; // edXxx -> text; a field never filled is absent
+    SummaryTexts fields;                // a field never filled reads empty
 
-    bool widthIsZero = false;           // edWidth red, chart axes automatic
-    bool stdDischargeVisible = true;    // "+/-" and edStDDischarge (hidden after a Torvel import)
+    bool widthIsZero = false;           // the width field red, chart axes automatic
+    bool stdDischargeVisible = true;    // "+/-" and its field (hidden after a Torvel import)
     bool iceSeriesActive = false;       // ice-bottom and slush-boundary series (ice methods)
     bool noVerticalsShown = false;      // the "Error showing verticals" case: totals not filled
 
@@ -32,11 +32,7 @@ struct SummaryView {
     std::string powerLawSeriesTitle;    // "Powerlaw [6]"
 
     // Text of a field, empty when it was never filled.
-    const std::string& field(const std::string& name) const {
-        static const std::string empty;
-        auto it = fields.find(name);
-        return it == fields.end() ? empty : it->second;
-    }
+    const std::string& field(SummaryField f) const { return fields.get(f); }
 };
 
 } // namespace fm

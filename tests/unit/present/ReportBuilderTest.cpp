@@ -1,9 +1,9 @@
-#include "core/export/ReportBuilder.h"
+#include "core/present/ReportBuilder.h"
 
 #include <gtest/gtest.h>
-#include <map>
 
-#include "core/workspace/Captions.h"
+#include "core/present/Captions.h"
+#include "core/present/SummaryField.h"
 
 using namespace fm;
 
@@ -11,17 +11,21 @@ namespace {
 
 struct Fixture {
     Captions captions;
-    std::map<std::string, std::string> fields{{"edSiteName", "Rhine"},       {"edStationNr", "4711"},
-                                              {"edDateTime", "15-03-2019 10:00:00"}, {"edTotalDischarge", "12.3456"},
-                                              {"edStDDischarge", "0.40"},    {"edAveraging", "30"},
-                                              {"edOverall", "5.1"},           {"edWidth", "12.50"}};
+    SummaryTexts fields;
     ReportSource src;
     Fixture() {
+        for (const auto& [field, text] : std::initializer_list<std::pair<SummaryField, const char*>>{
+                 {SummaryField::SiteName, "Rhine"},
+                 {SummaryField::StationNr, "4711"},
+                 {SummaryField::DateTime, "15-03-2019 10:00:00"},
+                 {SummaryField::TotalDischarge, "12.3456"},
+                 {SummaryField::StDDischarge, "0.40"},
+                 {SummaryField::Averaging, "30"},
+                 {SummaryField::Overall, "5.1"},
+                 {SummaryField::Width, "12.50"}})
+            fields.set(field, text);
         src.captions = &captions;
-        src.fieldText = [this](const std::string& n) {
-            auto it = fields.find(n);
-            return it == fields.end() ? std::string() : it->second;
-        };
+        src.fields = &fields;
         src.w = 7;
         // A complete quality-check record: the values pass every limit.
         src.qaFields = {"QC", "", "", "30", "5", "0.5", "", "100", "100", "30.0", "32.0", "90", "90", "",
@@ -64,7 +68,7 @@ TEST(ReportBuilder, HeaderAndSummaryPairCaptionsWithFieldTexts) {
     // After a Torvel import the window hides "+/-" and its empty field: so does the report.
     Fixture torvel;
     torvel.src.instrument = ExportInstrument::TorvelImport;
-    torvel.fields["edStDDischarge"] = "";
+    torvel.fields.set(SummaryField::StDDischarge, "");
     EXPECT_EQ(torvel.lines().at(14), "Discharge\t12.3456\tTemperature\t\tQuality\t");
     // Tab stops are multiples of w, the indent is one w, heights 20 px after the first heading.
     const auto& p = d.paragraphs()[3];

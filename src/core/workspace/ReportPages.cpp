@@ -1,4 +1,4 @@
-#include "core/export/ReportPages.h"
+#include "core/workspace/ReportPages.h"
 
 #include "core/workspace/Workspace.h"
 
@@ -34,7 +34,7 @@ ExportInstrument InstrumentOf(const Workspace& ws) {
 ReportSource ReportSourceFor(const Workspace& ws, int w) {
     ReportSource s;
     s.captions = &ws.captions;
-    s.fieldText = [&ws](const std::string& name) { return ws.summary.field(name); };
+    s.fields = &ws.summary.fields;
     s.translate = [&ws](const std::string& key, const std::string& def) { return ws.Translate(key.c_str(), def.c_str()); };
     s.qaFields = ws.pointData.qaFields;
     s.notes = ws.notes;

@@ -13,6 +13,7 @@
 namespace fm {
 
 class Captions;
+class SummaryTexts;
 
 // w when no window measured it (the CLI, tests): the "O" of MS Sans Serif at 11 pixels.
 inline constexpr int ReportDefaultTabUnit = 8;
@@ -20,8 +21,8 @@ inline constexpr int ReportDefaultTabUnit = 8;
 
 // What the report reads. Texts are Windows-1252 bytes.
 struct ReportSource {
-    const Captions* captions = nullptr;                          // label captions (lbWidth -> "Width(m)")
-    std::function<std::string(const std::string&)> fieldText;   // field texts (edWidth -> "12.50")
+    const Captions* captions = nullptr;    // label captions (Caption::Width -> "Width(m)")
+    const SummaryTexts* fields = nullptr;  // field texts (SummaryField::Width -> "12.50")
     // Language lookup (key, default); when empty the default is used.
     std::function<std::string(const std::string&, const std::string&)> translate;
     std::vector<std::string> qaFields;      // quality-check record fields; line 0 is the record type

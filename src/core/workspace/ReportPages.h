@@ -4,7 +4,7 @@
 // data, time series) as documents that can be saved or printed.
 #include "core/export/ExportOptions.h"
 #include "core/export/PageSave.h"
-#include "core/export/ReportBuilder.h"
+#include "core/present/ReportBuilder.h"
 
 namespace fm {
 
