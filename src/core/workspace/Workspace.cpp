@@ -42,10 +42,7 @@ Workspace::Workspace(UserInterface& ui_, TLang& lang_, std::string programSettin
         BiberMethodCodes.push_back(MeasurementMethodBiberCode(code));
     }
     // Captions as the language component leaves them: translated with the window's keys.
-    for (size_t i = 0; i < CaptionCount; ++i) {
-        const auto c = static_cast<Caption>(i);
-        captions.set(c, Translate(CaptionLanguageKey(c).c_str(), CaptionDefault(c)));
-    }
+    RetranslateCaptions();
 }
 
 Workspace::~Workspace() = default;
@@ -77,8 +74,10 @@ void Workspace::ApplyUnitScheme(int storedUnits, int displayUnits) {
 }
 
 void Workspace::RetranslateCaptions() {
-    for (const auto& [name, text] : Captions::Defaults())
-        captions.set(name, Translate(("VevadiForm_" + name).c_str(), text.c_str()));
+    for (size_t i = 0; i < CaptionCount; ++i) {
+        const auto c = static_cast<Caption>(i);
+        captions.set(c, Translate(CaptionLanguageKey(c).c_str(), CaptionDefault(c)));
+    }
     if (!UnitCaptionsDone) return;
     UnitCaptionsDone = false;
     AppendUnitCaptions();
