@@ -140,7 +140,7 @@ void CalculationSettingsDialog::Prepare() {
     cbUseBeam3->setChecked(f.useBeam3);
     cbUseBeam3Only->setChecked(f.useBeam3Only);
     edBeam3Threshold->setText(fromUtf8(f.beam3Threshold));
-    gbSettingsTarvo->setVisible(ws_.measurementKind == MeasurementKind::Tarvo);
+    gbSettingsTarvo->setVisible(ws_.origin == Origin::Tarvo);
     adjustSize();
     filling_ = false;
 }

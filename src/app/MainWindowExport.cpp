@@ -35,7 +35,7 @@ namespace {
 // The measurement's export path: the opened file's name with the export's extension, beside the
 // file (inside the measurement's folder for Tarvo).
 std::string ExportPath(const Workspace& ws, const char* extension) {
-    return DeriveExportFileName(ws.SelectedPath, extension, static_cast<int>(ws.measurementKind));
+    return DeriveExportFileName(ws.SelectedPath, extension, PathRuleKind(ws.origin));
 }
 
 // Shows why and returns true when an output would replace a file the measurement is made of.
@@ -63,7 +63,7 @@ static void ShowExportFile(TextViewWindow* view, QtUserInterface& ui, const std:
 
 void MainWindow::ExportToTextfile() {
     if (!ws_.measurementShown) return;
-    if (ws_.measurementKind == MeasurementKind::Tarvo) {
+    if (ws_.origin == Origin::Tarvo) {
         if (!textOutputSettings_->Run(fromPath(ExportPath(ws_, ".TXT")))) return;
         const std::string path = toPath(textOutputSettings_->path());
         if (ReplacesMeasurement(ui_, ws_, {path})) return;
@@ -74,7 +74,7 @@ void MainWindow::ExportToTextfile() {
         ShowExportFile(textView_, ui_, path);
         return;
     }
-    if (ws_.measurementKind == MeasurementKind::Point && ws_.pointSource == PointSource::ZoxFile) zoxToText_->exec();
+    if (ws_.origin == Origin::ZoxFile) zoxToText_->exec();
 }
 
 void MainWindow::ExportDepthfile() {
@@ -142,7 +142,7 @@ void MainWindow::ExportToBareme() {
     BaremeInput in;
     in.options = &exportOptions;
     in.waterLevelCm = *exportOptions.BaremeWaterLevelValue();
-    in.instrument = InstrumentOf(ws_);
+    in.instrument = ws_.origin;
     in.result = &ws_.result;
     in.shownVerticals = ws_.summary.shownVerticals;
     in.verticalDataFile = ws_.VerticalsFilePath;
@@ -162,7 +162,7 @@ void MainWindow::ExportToJau() {
     const std::string path = ExportPath(ws_, JauExtension);
     if (!exportConfirm_->Run(ExportRequest(ExportKind::Jau, path)) || ReplacesMeasurement(ui_, ws_, {path})) return;
     JauInput in;
-    in.instrument = InstrumentOf(ws_);
+    in.instrument = ws_.origin;
     in.siteName = ws_.summary.field(SummaryField::SiteName);
     in.verticalDataFile = ws_.VerticalsFilePath;
     in.points = &ws_.point;

@@ -96,7 +96,7 @@ PowerlawDialog::PowerlawDialog(MainWindow& window, QWidget* parent) : QDialog(pa
 void PowerlawDialog::Prepare() {
     Workspace& ws = window_.workspace();
     accepted_ = false;
-    const bool tarvo = ws.measurementKind == MeasurementKind::Tarvo && !ws.VerticalsFilePath.empty();
+    const bool tarvo = ws.origin == Origin::Tarvo && !ws.VerticalsFilePath.empty();
     const PowerLawFitChart chart =
         BuildPowerLawFit(tarvo ? ws.VerticalsFilePath : std::string(), ws.discharge, udOrder->value(), TranslatorOf(ws));
     if (!chart.caption.empty()) setWindowTitle(fromCp1252(chart.caption));
@@ -111,7 +111,7 @@ void PowerlawDialog::DrawProfile() { Fill(SeriesPowerlaw, PowerLawFitCurve(udOrd
 
 void PowerlawDialog::done(int result) {
     Workspace& ws = window_.workspace();
-    if (ws.measurementKind == MeasurementKind::Tarvo)
+    if (ws.origin == Origin::Tarvo)
         accepted_ = ClosePowerLawFit(ws.discharge, udOrder->value(), ws.ui, TranslatorOf(ws));
     QDialog::done(result);
 }
@@ -124,7 +124,7 @@ PowerlawDialog* PowerlawDialogOf(MainWindow& window) {
 
 void RunPowerlawAnalyses(MainWindow& window) {
     Workspace& ws = window.workspace();
-    if (ws.SelectedFileName.empty() || ws.measurementKind != MeasurementKind::Tarvo) return;
+    if (ws.SelectedFileName.empty() || ws.origin != Origin::Tarvo) return;
     PowerlawDialog* d = PowerlawDialogOf(window);
     d->Prepare();
     d->exec();

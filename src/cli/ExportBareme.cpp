@@ -56,7 +56,7 @@ int runBareme(CliSession& session, const std::string& outputIn, const std::vecto
     BaremeInput in;
     in.options = &o;
     in.waterLevelCm = *o.BaremeWaterLevelValue();
-    in.instrument = InstrumentOf(ws);
+    in.instrument = ws.origin;
     in.result = &ws.result;
     in.shownVerticals = ws.summary.shownVerticals;
     in.verticalDataFile = ws.VerticalsFilePath;

@@ -26,7 +26,7 @@ std::string& ExportOutputFolder() {
 
 std::string DefaultExportPath(const Workspace& ws, std::string_view extension) {
     // After a Torvel import the name is the imported file's full path; otherwise the path chosen.
-    std::string path = DeriveExportFileName(ws.SelectedPath, extension, static_cast<int>(ws.measurementKind));
+    std::string path = DeriveExportFileName(ws.SelectedPath, extension, PathRuleKind(ws.origin));
     if (!ExportOutputFolder().empty()) path = JoinPath(ExportOutputFolder(), FileNameOf(path));
     return path;
 }

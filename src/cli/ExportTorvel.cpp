@@ -15,7 +15,7 @@ namespace {
 int runTorvel(CliSession& session, const std::string& outputIn, const std::vector<std::string>& args) {
     Workspace& ws = session.workspace();
     if (!args.empty()) return UnknownExportOption("torvel", args.front());
-    if (ws.pointSource != PointSource::TorvelImport || !ws.torvel) {
+    if (ws.origin != Origin::TorvelImport || !ws.torvel) {
         session.ui().message(MessageKind::Error, "Error", "The Torvel write-back is for Torvel files (.TSV)");
         return ExitFailure;
     }

@@ -14,7 +14,7 @@ namespace {
 
 int runZoxText(CliSession& session, const std::string& outputIn, const std::vector<std::string>& args) {
     Workspace& ws = session.workspace();
-    if (ws.measurementKind != MeasurementKind::Point || ws.pointSource != PointSource::ZoxFile) {
+    if (ws.origin != Origin::ZoxFile) {
         session.ui().message(MessageKind::Error, "Error", "The ZOX data listing is for ZOX measurement files (.ZOX)");
         return ExitFailure;
     }

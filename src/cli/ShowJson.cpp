@@ -193,8 +193,7 @@ Json slotsJson(const PointMeasurement& pm) {
 
 std::string ShowJson(const Workspace& ws, const std::string& file, const std::vector<std::string>& messages,
                      bool oneLine) {
-    const bool pointData = ws.measurementKind == MeasurementKind::Point ||
-                           ws.measurementKind == MeasurementKind::QuickQualityCheck;
+    const bool pointData = IsPointMeasurement(ws.origin);
     Json doc;
     doc["file"] = file;
     doc["kind"] = ws.KindName();

@@ -215,7 +215,7 @@ void MainWindowTests::opensEveryExampleThroughTheDialog() {
                        : QStringList{};
         QTRY_COMPARE(answer.unexpectedBoxes, expectedBoxes);
         answer.unexpectedBoxes.clear();
-        QVERIFY2(s->ws->measurementKind != MeasurementKind::None, qPrintable(file));
+        QVERIFY2(s->ws->origin != Origin::None, qPrintable(file));
         CompareWithModel(*s);
         if (QTest::currentTestFailed()) return;
         if (quickCheck) continue;
@@ -321,7 +321,7 @@ void MainWindowTests::torvelImportHidesTheStandardDeviation() {
     const QString tsv = TorvelExample();
     OpenThroughDialog(*s, answer, tsv);
     QTRY_VERIFY(answer.stepsDone());
-    QCOMPARE(s->ws->pointSource, PointSource::TorvelImport);
+    QCOMPARE(s->ws->origin, Origin::TorvelImport);
     QVERIFY(!s->window->findChild<QLineEdit*>("edStDDischarge")->isVisible());
     QVERIFY(!s->window->findChild<QLabel*>("lbStDDischarge")->isVisible());
     QVERIFY(s->window->findChild<QLineEdit*>("edStDDischarge")->text().isEmpty());
@@ -566,7 +566,7 @@ void MainWindowTests::commandLineOpensAFileAndFixesTheCellSize() {
     QCOMPARE(cell->toolTip(), QStringLiteral("CELLSIZE SET TO FIXED VALUE ! (-CSxxx Commandline option)"));
     QCOMPARE(cell->text(), QStringLiteral("0.25"));
     QVERIFY(s->window->OpenMeasurementFile(Example("tarvo/clean/MEAS.cfg")));
-    QCOMPARE(s->ws->measurementKind, MeasurementKind::Tarvo);
+    QCOMPARE(s->ws->origin, Origin::Tarvo);
     QCOMPARE(cell->text(), QStringLiteral("0.25")); // every vertical uses the fixed size
     QVERIFY(!s->window->OpenMeasurementFile(path("notes.txt")));
 
@@ -604,10 +604,10 @@ void MainWindowTests::droppedFileOpens() {
     // Not a measurement, or more than one file: refused, nothing opens.
     QVERIFY(!drop({QUrl::fromLocalFile(path("notes.txt"))}));
     QVERIFY(!drop({QUrl::fromLocalFile(Example("zox/RIVER1.ZOX")), QUrl::fromLocalFile(Example("zox/ICE.ZOX"))}));
-    QCOMPARE(s->ws->measurementKind, MeasurementKind::None);
+    QCOMPARE(s->ws->origin, Origin::None);
 
     QVERIFY(drop({QUrl::fromLocalFile(Example("zox/RIVER1.ZOX"))}));
-    QTRY_COMPARE(s->ws->measurementKind, MeasurementKind::Point);
+    QTRY_COMPARE(s->ws->origin, Origin::ZoxFile);
     QVERIFY(s->ws->measurementShown);
     QCOMPARE(w.findChild<QLineEdit*>("edSiteName")->text(), QStringLiteral("RIVER1"));
 }

@@ -448,7 +448,7 @@ void ZoxConnectTests::menuItemAndDoubleClickOpensAFile() {
     QVERIFY(sawWindow);
     QCOMPARE(answer.unexpectedBoxes, QStringList{});
     QCOMPARE(fromPath(ws.SelectedPath), QDir(data).absoluteFilePath("RIVER1.ZOX"));
-    QVERIFY(ws.measurementKind != MeasurementKind::None);
+    QVERIFY(ws.origin != Origin::None);
     // The window lives on for the next use.
     QCOMPARE(main.findChildren<ZoxConnectWindow*>().size(), 1);
 }

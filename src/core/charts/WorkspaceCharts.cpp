@@ -12,7 +12,7 @@ TranslateFn WorkspaceTranslator(const Workspace& workspace) {
 }
 
 CrossSectionCharts BuildCrossSection(const Workspace& workspace) {
-    if (workspace.measurementKind == MeasurementKind::None) return CrossSectionCharts{};
+    if (workspace.origin == Origin::None) return CrossSectionCharts{};
     // A result without verticals shows nothing but the axes.
     if (workspace.result.verticals == 0) {
         CrossSectionCharts empty;
@@ -22,17 +22,17 @@ CrossSectionCharts BuildCrossSection(const Workspace& workspace) {
         return empty;
     }
     CrossSectionCharts charts = BuildCrossSection(workspace.discharge, workspace.result,
-                                                  workspace.measurementKind == MeasurementKind::Tarvo);
-    if (workspace.measurementKind != MeasurementKind::Tarvo) AddWarningMarkers(charts, workspace.pointData.markers);
+                                                  workspace.origin == Origin::Tarvo);
+    if (workspace.origin != Origin::Tarvo) AddWarningMarkers(charts, workspace.pointData.markers);
     return charts;
 }
 
 VerticalView ShowVertical(Workspace& workspace, int n) {
     VerticalView view;
-    switch (workspace.measurementKind) {
-    case MeasurementKind::None:
+    switch (workspace.origin) {
+    case Origin::None:
         break;
-    case MeasurementKind::Tarvo:
+    case Origin::Tarvo:
         view.kind = VerticalView::Kind::Tarvo;
         view.tarvo = ShowTarvoProfile(workspace.discharge, n, workspace.VerticalsFilePath,
                                       WorkspaceTranslator(workspace), &workspace.ui);
@@ -40,7 +40,7 @@ VerticalView ShowVertical(Workspace& workspace, int n) {
     default:
         view.kind = VerticalView::Kind::Point;
         view.point = ShowPointVertical(workspace.point, workspace.discharge, n, workspace.summary.profileSelectorMax,
-                                       workspace.pointSource == PointSource::TorvelImport,
+                                       workspace.origin == Origin::TorvelImport,
                                        WorkspaceTranslator(workspace));
         break;
     }

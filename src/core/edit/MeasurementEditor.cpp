@@ -47,11 +47,11 @@ EditFiles MeasurementEditor::FilesOf(const Workspace& ws) {
     files.measurement = ws.SelectedPath;
     // The vertical data file belongs to a Tarvo measurement only; a point measurement opened
     // after a Tarvo one must not back up or restore that one's file.
-    if (ws.measurementKind == MeasurementKind::Tarvo) files.verticals = ws.VerticalsFilePath;
+    if (ws.origin == Origin::Tarvo) files.verticals = ws.VerticalsFilePath;
     return files;
 }
 
-bool MeasurementEditor::tarvo() const { return ws_.measurementKind == MeasurementKind::Tarvo; }
+bool MeasurementEditor::tarvo() const { return ws_.origin == Origin::Tarvo; }
 int MeasurementEditor::MaximumVertical() const { return std::max(1, ws_.summary.profileSelectorMax); }
 
 void MeasurementEditor::setShown(EditField field, std::string text) {
@@ -247,7 +247,7 @@ bool MeasurementEditor::writePointFile() {
         correction = roundSat<int>(*v);
     ZoxWriteOptions o;
     o.timeCorrection = correction;
-    o.torvelOrigin = ws_.pointSource == PointSource::TorvelImport;
+    o.torvelOrigin = ws_.origin == Origin::TorvelImport;
     o.ui = &ws_.ui;
     o.translate = [this](const std::string& key, const std::string& t) { return ws_.Translate(key.c_str(), t.c_str()); };
     const int rc = WriteZoxFile(pointPath_, ws_.point, ws_.discharge, o);
@@ -264,7 +264,7 @@ bool MeasurementEditor::RecalculateAll() {
     if (!writePointFile()) return false;
     ws_.ZoxFilePath = pointPath_;
     if (ws_.Reload() != OpenResult::Shown) return false;
-    if (ws_.pointSource == PointSource::TorvelImport && ws_.torvel) {
+    if (ws_.origin == Origin::TorvelImport && ws_.torvel) {
         recalcTorvelPath_ = ChangeFileExt(pointPath_, "_recalc.tsv");
         if (!ws_.torvel->WriteTorvelFile(recalcTorvelPath_, ws_.LanguageIndex())) return false;
     }
@@ -310,7 +310,7 @@ bool EditMenuFlow::End(Workspace& ws, const EditFiles& files, bool cancelled, bo
             choice.selectedPath = files.measurement;
             ws.OpenMeasurement(choice);
         } else {
-            if (ws.measurementKind != MeasurementKind::Tarvo) ws.ZoxFilePath = files.measurement;
+            if (ws.origin != Origin::Tarvo) ws.ZoxFilePath = files.measurement;
             ws.Reload();
         }
     }

@@ -146,8 +146,8 @@ std::vector<std::string> BuildBaremeLines(CDischarge& cd, const BaremeInput& in)
     add(strf("%.2f", static_cast<double>(r.meanVelocity)));
     add(strf("%.2f", static_cast<double>(r.maxPointVelocity)));
     add(strf("%.2f", static_cast<double>(r.maxSurfaceVelocity)));
-    add(in.instrument == ExportInstrument::Tarvo ? "AP"
-        : (in.instrument == ExportInstrument::ZoxFile || in.instrument == ExportInstrument::TorvelImport) ? "PP"
+    add(in.instrument == Origin::Tarvo ? "AP"
+        : (in.instrument == Origin::ZoxFile || in.instrument == Origin::TorvelImport) ? "PP"
                                                                                                           : "AU");
 
     std::string l2 = "lig2**;" + utf8ToCp1252(utf16ToUtf8(TarvoConfiguration::text(c.notes))) + ";";
@@ -174,9 +174,9 @@ std::vector<std::string> BuildBaremeLines(CDischarge& cd, const BaremeInput& in)
     f.push_back(strf("%.2f", static_cast<double>(c.edge2Factor)));
     f.push_back(strf("%d", in.shownVerticals));
     std::string groups;
-    if (in.instrument == ExportInstrument::Tarvo) {
+    if (in.instrument == Origin::Tarvo) {
         groups = tarvoGroups(cd, in, cm).value_or("");
-    } else if (in.instrument != ExportInstrument::ZoxQuickCheck && in.points) {
+    } else if (in.instrument != Origin::QuickCheck && in.points) {
         groups = pointGroups(*in.points, r.verticals, cm);
     }
     f.push_back(groups);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/export/ExportOptions.h"
+#include "core/instrument/Instrument.h"
 
 namespace fm {
 
@@ -18,7 +19,7 @@ class UserInterface;
 struct BaremeInput {
     const ExportOptions* options = nullptr; // station identification, number, water level, units
     double waterLevelCm = 0;                // the dialog's water level as a number (centimetres)
-    ExportInstrument instrument = ExportInstrument::Tarvo;
+    Origin instrument = Origin::Tarvo;
     const DischargeResult* result = nullptr; // the main window's totals (model units)
     int shownVerticals = 0;                 // valid verticals with a good cell, as the summary counted
     std::string verticalDataFile;           // Tarvo: the vertical data file

@@ -12,9 +12,6 @@ namespace fm {
 
 class IniFile;
 
-// Which instrument the open measurement came from, as the exports tell them apart.
-enum class ExportInstrument { Tarvo, ZoxFile, ZoxQuickCheck, TorvelImport };
-
 enum class ExportKind { None = 0, Xml = 1, Depth = 2, Bareme = 3, Jau = 4 };
 
 struct ExportKindTexts {

@@ -106,8 +106,8 @@ std::vector<std::string> BuildJauLines(CDischarge& cd, const JauInput& in) {
 
     int duration = 0;
     std::optional<std::vector<std::string>> verticals;
-    if (in.instrument == ExportInstrument::Tarvo) verticals = tarvoLines(cd, in, start, duration);
-    else if (in.instrument == ExportInstrument::ZoxQuickCheck || !in.points) verticals.emplace();
+    if (in.instrument == Origin::Tarvo) verticals = tarvoLines(cd, in, start, duration);
+    else if (in.instrument == Origin::QuickCheck || !in.points) verticals.emplace();
     else verticals = pointLines(in, start, duration);
     if (verticals) {
         lines.push_back(edgeLine(start, c.edge1Position, c.edge1Depth, 0));

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/export/ExportOptions.h"
+#include "core/instrument/Instrument.h"
 
 namespace fm {
 
@@ -14,7 +15,7 @@ struct PointMeasurement;
 class UserInterface;
 
 struct JauInput {
-    ExportInstrument instrument = ExportInstrument::Tarvo;
+    Origin instrument = Origin::Tarvo;
     std::string siteName;                     // the main window's site name
     std::string verticalDataFile;             // Tarvo: the vertical data file
     const PointMeasurement* points = nullptr; // ZOX file or Torvel import

@@ -20,6 +20,23 @@ const InstrumentFiles& FilesOf(Instrument instrument) {
     return AllInstrumentFiles().front();
 }
 
+bool IsPointMeasurement(Origin origin) {
+    return origin == Origin::ZoxFile || origin == Origin::QuickCheck || origin == Origin::TorvelImport;
+}
+
+const char* OriginName(Origin origin) {
+    switch (origin) {
+    case Origin::None: break;
+    case Origin::Tarvo: return FilesOf(Instrument::Tarvo).name;
+    case Origin::ZoxFile: return FilesOf(Instrument::Zox).name;
+    case Origin::QuickCheck: return "qqc";
+    case Origin::TorvelImport: return FilesOf(Instrument::Torvel).name;
+    }
+    return "none";
+}
+
+int PathRuleKind(Origin origin) { return origin == Origin::Tarvo ? kTarvoMeasurementKind : 2; }
+
 std::optional<Instrument> InstrumentOfFile(std::string_view path) {
     const std::string ext = ExtensionOf(path);
     for (const auto& files : AllInstrumentFiles())

@@ -104,7 +104,7 @@ void BuildQualityCheckTables(ReportDocument& doc, const ReportSource& s) {
     AddReportHeading(doc, tr(s, "Depth Sensor"));
     AppendReportLine(doc, pairs(s, {{C::DepthCalibration, F::DepthCalibration},
                                     {C::DepthCalibrationTime, F::DepthCalibrationTime}}));
-    const bool quickCheck = s.instrument == ExportInstrument::ZoxQuickCheck;
+    const bool quickCheck = s.instrument == Origin::QuickCheck;
     if (quickCheck) {
         AddReportHeading(doc, tr(s, "Quick Quality Check"));
     } else {
@@ -202,7 +202,7 @@ void BuildMeasurementReport(ReportDocument& doc, const ReportSource& s) {
                                     {C::DepthSensor, F::DepthSensor}}));
     // A Torvel import has no standard deviation of Q: "+/-" is left out, as the window hides it.
     const std::string stdText =
-        s.instrument == ExportInstrument::TorvelImport ? std::string() : " +/- " + txt(s, F::StDDischarge);
+        s.instrument == Origin::TorvelImport ? std::string() : " +/- " + txt(s, F::StDDischarge);
     AppendReportLine(doc, cap(s, C::TotalDischarge) + Tab + txt(s, F::TotalDischarge) + stdText + Tab +
                               pairs(s, {{C::Temperature, F::Temperature}, {C::Quality, F::Quality}}));
 

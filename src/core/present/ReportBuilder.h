@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/export/ExportOptions.h"
+#include "core/instrument/Instrument.h"
 #include "core/export/ReportDocument.h"
 
 namespace fm {
@@ -30,7 +31,7 @@ struct ReportSource {
     std::vector<std::string> warnings;      // ZOX warnings
     std::vector<std::string> qualityIssues;
     std::vector<std::string> timeSeries;
-    ExportInstrument instrument = ExportInstrument::Tarvo;
+    Origin instrument = Origin::Tarvo;
     int headerMethod = 0;                   // measurement method recorded in the ZOX file header
     std::string lengthLabel = "(m)";        // unit texts of the unit scheme
     std::string velocityLabel = "(m/s)";

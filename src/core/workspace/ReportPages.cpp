@@ -22,15 +22,6 @@ void appendGrid(ReportDocument& doc, const std::vector<std::string>& titles, con
 
 } // namespace
 
-ExportInstrument InstrumentOf(const Workspace& ws) {
-    switch (ws.measurementKind) {
-    case MeasurementKind::Tarvo: return ExportInstrument::Tarvo;
-    case MeasurementKind::QuickQualityCheck: return ExportInstrument::ZoxQuickCheck;
-    default:
-        return ws.pointSource == PointSource::TorvelImport ? ExportInstrument::TorvelImport : ExportInstrument::ZoxFile;
-    }
-}
-
 ReportSource ReportSourceFor(const Workspace& ws, int w) {
     ReportSource s;
     s.captions = &ws.captions;
@@ -41,7 +32,7 @@ ReportSource ReportSourceFor(const Workspace& ws, int w) {
     s.warnings = ws.pointData.warnings;
     s.qualityIssues = ws.pointData.issues;
     s.timeSeries = ws.pointData.timeSeries;
-    s.instrument = InstrumentOf(ws);
+    s.instrument = ws.origin;
     s.headerMethod = ws.point.header.measurementMethod();
     s.lengthLabel = ws.units.LengthLabel;
     s.velocityLabel = ws.units.VelocityLabel;

@@ -10,8 +10,6 @@ namespace fm {
 
 class Workspace;
 
-ExportInstrument InstrumentOf(const Workspace& ws);
-
 // What the report reads from the workspace; w is the tab unit (a measured value from the window,
 // ReportDefaultTabUnit otherwise).
 ReportSource ReportSourceFor(const Workspace& ws, int w = ReportDefaultTabUnit);

@@ -123,7 +123,7 @@ void Workspace::ShowMeasurement(const DischargeResult& r, const UncertaintyResul
     }
     set(SummaryField::WettedPerimeter, f3(r.wettedPerimeter * L));
     set(SummaryField::TotalDischarge, f4(r.discharge * Q));
-    if (pointSource == PointSource::TorvelImport) {
+    if (origin == Origin::TorvelImport) {
         s.stdDischargeVisible = false;
         set(SummaryField::StDDischarge, "");
     } else {
@@ -207,24 +207,6 @@ void Workspace::ShowMeasurement(const DischargeResult& r, const UncertaintyResul
     if (options.reports) BuildMeasurementReport(s.report, MakeReportSource());
 }
 
-ExportInstrument Workspace::InstrumentOnShow() const {
-    if (pointSource == PointSource::TorvelImport) return ExportInstrument::TorvelImport;
-    if (measurementKind == MeasurementKind::QuickQualityCheck) return ExportInstrument::ZoxQuickCheck;
-    if (measurementKind == MeasurementKind::Point) return ExportInstrument::ZoxFile;
-    return ExportInstrument::Tarvo;
-}
-
-const char* Workspace::KindName() const {
-    if (measurementKind == MeasurementKind::None && pointSource == PointSource::None) return "none";
-    switch (InstrumentOnShow()) {
-    case ExportInstrument::ZoxQuickCheck: return "qqc";
-    case ExportInstrument::ZoxFile: return FilesOf(Instrument::Zox).name;
-    case ExportInstrument::TorvelImport: return FilesOf(Instrument::Torvel).name;
-    case ExportInstrument::Tarvo: break;
-    }
-    return FilesOf(Instrument::Tarvo).name;
-}
-
 ReportSource Workspace::MakeReportSource() const {
     ReportSource src;
     src.captions = &captions;
@@ -237,7 +219,7 @@ ReportSource Workspace::MakeReportSource() const {
     src.warnings = pointData.warnings;
     src.qualityIssues = pointData.issues;
     src.timeSeries = pointData.timeSeries;
-    src.instrument = InstrumentOnShow();
+    src.instrument = origin;
     src.headerMethod = point.header.measurementMethod();
     src.lengthLabel = units.LengthLabel;
     src.velocityLabel = units.VelocityLabel;

@@ -21,7 +21,6 @@ Workspace::Workspace(UserInterface& ui_, TLang& lang_, std::string programSettin
     : ui(ui_), lang(lang_), ProgramSettings(std::move(programSettingsPath)) {
     units.DateDisplayFormat = "dd-mm-yyyy";
     MeasurementSettings.reset();
-    pointSource = PointSource::None;
     const CommandLineOptions cl = ParseCommandLine(commandLine);
     fixedCellSizeFromCommandLine = ApplyCommandLine(cl, discharge, &ui);
     showTimeCorrection = cl.showTimeCorrection;
@@ -33,7 +32,7 @@ Workspace::Workspace(UserInterface& ui_, TLang& lang_, std::string programSettin
     discharge.settings.depthPercent = static_cast<int16_t>(calculationSettings.depthPercent);
     VerticalsFilePath.clear();
     SelectedFileName.clear();
-    measurementKind = MeasurementKind::None;
+    origin = Origin::None;
     UnitCaptionsDone = false;
     ResetPageLayout(pages);
 
@@ -127,11 +126,10 @@ OpenResult Workspace::OpenChosen(const FileChoice& choice) {
     SelectedPath = choice.selectedPath;
     SelectedFileName = choice.selectedName.empty() ? FileNameOf(SelectedPath) : choice.selectedName;
     const bool tarvo = choice.instrument == Instrument::Tarvo;
-    MeasurementSettings.emplace(CompanionFilePath(
-        SelectedPath, ".INI", static_cast<int>(tarvo ? MeasurementKind::Tarvo : MeasurementKind::Point)));
+    MeasurementSettings.emplace(
+        CompanionFilePath(SelectedPath, ".INI", PathRuleKind(tarvo ? Origin::Tarvo : Origin::ZoxFile)));
     ResetPageLayout(pages);
-    measurementKind = MeasurementKind::None;
-    pointSource = PointSource::None;
+    origin = Origin::None;
     torvel.reset();
     ClearMeasurement();
 
@@ -144,14 +142,13 @@ OpenResult Workspace::OpenChosen(const FileChoice& choice) {
         rawVerticals = choice.fileType == TarvoFileType::Raw;
         VerticalsFilePath = TarvoVerticalsPath(ConfigFilePath, rawVerticals);
         caption = VerticalsFilePath;
-        measurementKind = MeasurementKind::Tarvo;
+        origin = Origin::Tarvo;
         discharge.instrumentName = "Tarvo";
         ApplyUnitScheme(1, discharge.settings.units);
         return LoadTarvo();
     case Instrument::Zox: {
         caption = SelectedPath;
-        measurementKind = MeasurementKind::Point;
-        pointSource = PointSource::ZoxFile;
+        origin = Origin::ZoxFile;
         discharge.instrumentName = "ZOX";
         const OpenResult r = LoadPointFile(SelectedPath);
         pages.exportTextfile = true;
@@ -171,15 +168,16 @@ OpenResult Workspace::Reload() {
 
 OpenResult Workspace::ReloadMeasurement() {
     const std::string site = discharge.siteName;
-    switch (measurementKind) {
-    case MeasurementKind::Tarvo:
+    switch (origin) {
+    case Origin::Tarvo:
         if (!fileExists(ConfigFilePath)) return OpenResult::NothingChosen;
         ClearMeasurement();
         discharge.siteName = site;
         summary.fields.set(SummaryField::SiteName, site);
         return LoadTarvo();
-    case MeasurementKind::Point:
-    case MeasurementKind::QuickQualityCheck: {
+    case Origin::ZoxFile:
+    case Origin::QuickCheck:
+    case Origin::TorvelImport: {
         if (ZoxFilePath.empty()) return OpenResult::NothingChosen;
         const std::string path = ZoxFilePath;
         ClearMeasurement();
@@ -187,10 +185,10 @@ OpenResult Workspace::ReloadMeasurement() {
         summary.fields.set(SummaryField::SiteName, site);
         const OpenResult r = LoadPointFile(path);
         // As after opening: the loader hides the text export of a file with raw samples.
-        if (pointSource == PointSource::ZoxFile) pages.exportTextfile = true;
+        if (origin != Origin::TorvelImport) pages.exportTextfile = true;
         return r;
     }
-    case MeasurementKind::None: break;
+    case Origin::None: break;
     }
     return OpenResult::NothingChosen;
 }
@@ -219,7 +217,7 @@ OpenResult Workspace::LoadPointFile(const std::string& path) {
     ZoxLoadOptions o;
     o.numericalAverage = options.useNumericalAverage;
     o.lists = options.lists;
-    o.torvelOrigin = pointSource == PointSource::TorvelImport;
+    o.torvelOrigin = origin == Origin::TorvelImport;
     // The side files and the trace are diagnostics: written only when the trace is asked for.
     if (options.debugTrace) o.sideFolder = o.debugFolder = ResolveSideFileFolder(ProgramDirectory());
     o.displayUnits = discharge.settings.units;
@@ -232,7 +230,8 @@ OpenResult Workspace::LoadPointFile(const std::string& path) {
     if (rc < 0) return OpenResult::Failed;
 
     ZoxFilePath = path;
-    if (pointData.quickQualityCheck) measurementKind = MeasurementKind::QuickQualityCheck;
+    // A Torvel import stays one (its converted file is a .ZOX); a .QQC file is a quick check.
+    if (pointData.quickQualityCheck && origin == Origin::ZoxFile) origin = Origin::QuickCheck;
     pages.verticalChartPage = "Velocities";
     pages.fieldQualityCheckTitle = pointData.qualityPageTitle;
     if (pointData.quickQualityCheck) pages.fieldQualityCheckPage = true;

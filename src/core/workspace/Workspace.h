@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/export/ExportOptions.h"
+#include "core/instrument/Instrument.h"
 #include "core/present/ReportBuilder.h"
 #include "core/model/CDischarge.h"
 #include "core/model/DischargeResult.h"
@@ -29,8 +30,6 @@ class UserInterface;
 class TLang;
 class TorvelReader;
 
-enum class MeasurementKind : uint8_t { None = 0, Tarvo = 1, Point = 2, QuickQualityCheck = 3 };
-enum class PointSource : uint8_t { None = 0, ZoxFile = 1, TorvelImport = 2 };
 enum class TarvoFileType { Standard = 0, Raw = 1 };
 
 // What the file-selection dialog hands back.
@@ -103,10 +102,8 @@ public:
 
     // What the report builders read: the captions, the field texts and the lists on show.
     ReportSource MakeReportSource() const;
-    // The instrument kind as the exports and reports distinguish it.
-    ExportInstrument InstrumentOnShow() const;
-    // Its name in the CLI: "tarvo", "zox", "qqc", "torvel"; "none" before anything was opened.
-    const char* KindName() const;
+    // The origin's name in the CLI: "tarvo", "zox", "qqc", "torvel"; "none" before anything was opened.
+    const char* KindName() const { return OriginName(origin); }
 
     // Translation through the language component (texts are Windows-1252 bytes).
     std::string Translate(const char* key, const char* defaultText) const;
@@ -124,11 +121,12 @@ public:
     UncertaintyResult uncertainty;    // point measurements only
     bool hasUncertainty = false;
 
-    MeasurementKind measurementKind = MeasurementKind::None;
+    // Where the measurement on show (or the one whose load failed) came from; set when the file
+    // was recognised, so a failed Tarvo load can be retried after the settings changed.
+    Origin origin = Origin::None;
     // The last open or reload showed a measurement. After a failed one the records are empty while
     // the window still shows the previous texts, so the exports have nothing to write.
     bool measurementShown = false;
-    PointSource pointSource = PointSource::None;
     std::string VerticalsFilePath;
     std::string ConfigFilePath;
     std::string SelectedFileName;     // the name chosen (no folder); full path after a Torvel import

@@ -12,7 +12,7 @@ namespace fm {
 OpenResult Workspace::ApplyCalculationSettings() {
     options.useNumericalAverage = calculationSettings.numericalAverage;
     if (!CopyCalculationSettings(calculationSettings, discharge, ui)) return OpenResult::Failed;
-    if (measurementKind == MeasurementKind::Tarvo && fileExists(ConfigFilePath)) return Reload();
+    if (origin == Origin::Tarvo && fileExists(ConfigFilePath)) return Reload();
     return OpenResult::NothingChosen;
 }
 
@@ -30,11 +30,9 @@ bool Workspace::ApplyBottomCoefficientToAllVerticals() {
         return false;
     }
     for (PointVertical& slot : point.verticals) slot.bottomCoefficient = *coefficient;
-    const bool pointOnShow =
-        measurementKind == MeasurementKind::Point || measurementKind == MeasurementKind::QuickQualityCheck;
-    if (!pointOnShow || ZoxFilePath.empty()) return false;
+    if (!IsPointMeasurement(origin) || ZoxFilePath.empty()) return false;
     ZoxWriteOptions o;
-    o.torvelOrigin = pointSource == PointSource::TorvelImport;
+    o.torvelOrigin = origin == Origin::TorvelImport;
     o.ui = &ui;
     o.translate = [this](const std::string& key, const std::string& text) {
         return Translate(key.c_str(), text.c_str());

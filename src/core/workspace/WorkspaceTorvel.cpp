@@ -19,8 +19,7 @@ OpenResult Workspace::OpenTorvel(const std::string& path) {
     SelectedFileName = torvel->FileName();
     pages.verticalChartPage = "Velocities";
     pages.exportTextfile = false;
-    measurementKind = MeasurementKind::Point;
-    pointSource = PointSource::TorvelImport;
+    origin = Origin::TorvelImport;
     caption = zoxPath;
     return LoadPointFile(zoxPath);
 }

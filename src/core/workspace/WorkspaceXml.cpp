@@ -31,9 +31,9 @@ bool WriteWorkspaceXml(Workspace& ws, const ExportOptions& options, const std::s
     ctx.results = BiberResultsOf(ws.summary);
     ctx.now = Now();
     ctx.ui = &ws.ui;
-    return ws.measurementKind == MeasurementKind::Tarvo
+    return ws.origin == Origin::Tarvo
                ? WriteBiberXmlTarvo(ws.discharge, ws.VerticalsFilePath, ctx, path, error)
-               : WriteBiberXmlPoint(ws.discharge, ws.point, ws.pointSource == PointSource::TorvelImport, ctx, path,
+               : WriteBiberXmlPoint(ws.discharge, ws.point, ws.origin == Origin::TorvelImport, ctx, path,
                                     error);
 }
 

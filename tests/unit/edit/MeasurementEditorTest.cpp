@@ -220,7 +220,7 @@ TEST(MeasurementEditor, PointSlotsEditedFlagRecalculateAndTorvelCopy) {
     f.copyExample("torvel/brevik_long.tsv");
     Workspace& ws = *f.ws;
     ASSERT_EQ(f.open(Instrument::Torvel, "brevik_long.tsv"), OpenResult::Shown);
-    ASSERT_EQ(ws.pointSource, PointSource::TorvelImport);
+    ASSERT_EQ(ws.origin, Origin::TorvelImport);
     MeasurementEditor e(ws);
     e.Show();
     EXPECT_FALSE(e.tarvo());

@@ -15,7 +15,7 @@ namespace {
 struct Bareme {
     ExportOptions o;
     BaremeInput in;
-    Bareme(const DischargeResult* result, const PointMeasurement* pm, ExportInstrument instrument) {
+    Bareme(const DischargeResult* result, const PointMeasurement* pm, Origin instrument) {
         o.baremeStationId = "S1";
         o.baremeMeasurementNr = "12";
         o.baremeWaterLevel = "123.4";
@@ -58,7 +58,7 @@ std::vector<std::string> groups(const std::string& line3) {
 
 TEST(Bareme, LinesOfAPointMeasurement) {
     PointFixture f;
-    Bareme b(&f.pm.result, &f.pm, ExportInstrument::ZoxFile);
+    Bareme b(&f.pm.result, &f.pm, Origin::ZoxFile);
     auto lines = BuildBaremeLines(f.cd, b.in);
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0], "lig1**;S1;15/03/2019 10:00;15/03/2019 11:00;02/01/2026 03:04;02/01/2026 03:04;;12;1234;1234;"
@@ -84,7 +84,7 @@ TEST(Bareme, MetresCentimetresAndThePointRules) {
     f.pm.verticals[3].points[1].vx = 356;
     f.pm.verticals[1].pointCount = 10;                   // ten readings: no padding
     for (int k = 2; k < 10; ++k) f.pm.verticals[1].points[static_cast<size_t>(k)] = f.pm.verticals[1].points[0];
-    Bareme b(&f.pm.result, &f.pm, ExportInstrument::TorvelImport);
+    Bareme b(&f.pm.result, &f.pm, Origin::TorvelImport);
     auto g = groups(BuildBaremeLines(f.cd, b.in)[2]);
     ASSERT_EQ(g.size(), 3u);
     EXPECT_EQ(g[0].size(), 27u + 10 * 13);
@@ -115,7 +115,7 @@ TEST(Bareme, TarvoPointGroupsKeepTheirThirteenCharacters) {
 TEST(Bareme, QuickCheckHasNoGroupsAndZeroDischargeWritesZero) {
     PointFixture f;
     f.pm.result.discharge = 0;
-    Bareme b(&f.pm.result, &f.pm, ExportInstrument::ZoxQuickCheck);
+    Bareme b(&f.pm.result, &f.pm, Origin::QuickCheck);
     auto lines = BuildBaremeLines(f.cd, b.in);
     auto l1 = split(lines[0], ';');
     EXPECT_EQ(l1[12], "0"); // std / Q with Q = 0
@@ -138,7 +138,7 @@ TEST(Bareme, TarvoCellSampling) {
                                {22, 11});
     DischargeResult r;
     r.verticals = 2;
-    Bareme b(&r, nullptr, ExportInstrument::Tarvo);
+    Bareme b(&r, nullptr, Origin::Tarvo);
     b.in.verticalDataFile = t.file("Verticals.dat");
     auto lines = BuildBaremeLines(cd, b.in);
     EXPECT_EQ(lines[1], "lig2**;bridge \xe9;");
@@ -168,7 +168,7 @@ TEST(Bareme, TarvoCellSampling) {
 TEST(Jau, LinesOfAPointMeasurement) {
     PointFixture f;
     JauInput in;
-    in.instrument = ExportInstrument::ZoxFile;
+    in.instrument = Origin::ZoxFile;
     in.siteName = "Rhine";
     in.points = &f.pm;
     in.verticals = f.pm.result.verticals;
@@ -190,7 +190,7 @@ TEST(Jau, LinesOfAPointMeasurement) {
 
     f.cd.config.startEdge = 1;
     EXPECT_EQ(BuildJauLines(f.cd, in)[3].substr(50), "RD;-;;PI;");
-    in.instrument = ExportInstrument::ZoxQuickCheck;
+    in.instrument = Origin::QuickCheck;
     lines = BuildJauLines(f.cd, in);
     ASSERT_EQ(lines.size(), 7u); // no vertical lines; the end edge carries D = 0
     EXPECT_EQ(lines[5], v + "700;10;0;1;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;");
@@ -213,7 +213,7 @@ TEST(Jau, TarvoSamplingAndRounding) {
                                 {0, 3.0f, 2.0f, 0.1f, 0.05f, 0, std::vector<float>(6, 0.2344f)}},
                                {13, 14, 6});
     JauInput in;
-    in.instrument = ExportInstrument::Tarvo;
+    in.instrument = Origin::Tarvo;
     in.verticalDataFile = t.file("Verticals.dat");
     auto lines = BuildJauLines(cd, in);
     ASSERT_EQ(lines.size(), 4u + 5u + 1u);

@@ -105,9 +105,9 @@ TEST(ExportExamples, ReportPagesAreValidRtfAndXmlIsWellFormed) {
         ctx.results = BiberResultsOf(ws.summary);
         ctx.now = EncodeDateTime(2026, 1, 2, 3, 4, 5);
         ctx.ui = &ui;
-        auto lines = ws.measurementKind == MeasurementKind::Tarvo
+        auto lines = ws.origin == Origin::Tarvo
                          ? BuildBiberXmlTarvo(ws.discharge, ws.VerticalsFilePath, ctx)
-                         : BuildBiberXmlPoint(ws.discharge, ws.point, ws.pointSource == PointSource::TorvelImport, ctx);
+                         : BuildBiberXmlPoint(ws.discharge, ws.point, ws.origin == Origin::TorvelImport, ctx);
         ASSERT_TRUE(lines) << path;
         EXPECT_EQ(exporttest::xmllintErrors(BiberDocumentBytes(*lines)), "") << path;
     }

@@ -119,7 +119,7 @@ TEST(ExampleSummaries, MemoLinesOfTheCommittedExamples) {
             EXPECT_TRUE(ws.pages.exportTextfile);
             break;
         case Instrument::Torvel: // no raw data; no text export and no "+/-" after an import
-            EXPECT_EQ(ws.pointSource, PointSource::TorvelImport);
+            EXPECT_EQ(ws.origin, Origin::TorvelImport);
             EXPECT_FALSE(ws.pages.exportTextfile || ws.pages.timeSeriesPage);
             EXPECT_FALSE(ws.summary.stdDischargeVisible);
             EXPECT_TRUE(std::filesystem::exists(target.parent_path() / (target.stem().string() + ".ZOX")));

@@ -186,7 +186,7 @@ TEST(ShowMeasurement, VersionsWidthZeroTorvelAndIceRules) {
     ws.discharge.config.edge2Position = ws.discharge.config.edge1Position;
     ws.discharge.measurement.measurementMethod = 8; // Ice, Two point
     ws.discharge.measurement.iceCoefficient = 0.89f;
-    ws.pointSource = PointSource::TorvelImport;
+    ws.origin = Origin::TorvelImport;
     ws.ShowMeasurement(r, nullptr);
     EXPECT_TRUE(ws.summary.widthIsZero);
     EXPECT_EQ(ws.summary.field(SummaryField::Width), "0.00");
