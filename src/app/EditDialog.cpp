@@ -1,5 +1,7 @@
 #include "app/EditDialog.h"
 
+#include <array>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -25,6 +27,11 @@ namespace fm::app {
 
 namespace {
 
+// The object names of the editor's fields, in the order of EditField.
+constexpr std::array<const char*, EditFieldCount> EditFieldNames = {
+    "edFirstEdge", "edFirstEdgeDepth", "edFirstEdgeFactor", "edLastEdge", "edLastEdgeDepth", "edLastEdgeFactor",
+    "edImmersionDepth", "edLineHeading", "edTimeCorrection", "edPosition", "edDepth1", "edBottomCoefficient"};
+
 QLabel* Caption(const char* name, const QString& text, QWidget* parent) {
     auto* l = new QLabel(text, parent);
     l->setObjectName(QString::fromLatin1(name));
@@ -41,7 +48,7 @@ EditDialog::EditDialog(MainWindow& window, QWidget* parent)
 
     for (int i = 0; i < EditFieldCount; ++i) {
         auto* e = new QLineEdit(this);
-        e->setObjectName(QString::fromLatin1(EditFieldName(static_cast<EditField>(i))));
+        e->setObjectName(QString::fromLatin1(EditFieldNames[static_cast<size_t>(i)]));
         e->setMaximumWidth(90);
         fields[static_cast<size_t>(i)] = e;
     }

@@ -1,5 +1,7 @@
 // The main window's flows and displays: opening, the page layout, the summary fields and memos,
 // the text pages, the grids and the report pages, all mirrored from the Workspace.
+#include <array>
+
 #include <QAbstractButton>
 #include <QEvent>
 #include <QFileInfo>
@@ -30,6 +32,14 @@
 namespace fm::app {
 
 namespace {
+
+// The vertical panel's controls, in the order of PanelField.
+const char* PanelFieldObjectName(PanelField field) {
+    static constexpr std::array<const char*, PanelFieldCount> names = {
+        "edProfiles_BCoefficient", "edNrOfGoodCells", "edPosition", "edDepth", "edMeanV",
+        "edDischarge",             "edHeading",       "edPitch",    "edCellSize", "lbCalculationMethod"};
+    return names[static_cast<size_t>(field)];
+}
 
 void SelectTab(QTabWidget* tabs, const std::string& title) {
     const QString t = QString::fromStdString(title);
@@ -299,15 +309,15 @@ void MainWindow::ShowVertical(int n) {
     // The pages and panels of the instrument, whether or not the vertical can be shown.
     ShowPanelKind(tarvo);
 
-    auto showFields = [this](const std::map<std::string, std::string>& fields) {
-        for (const auto& [name, text] : fields) {
-            if (name == "lbCalculationMethod") {
+    auto showFields = [this](const PanelTexts& fields) {
+        fields.forEachFilled([this](PanelField field, const std::string& text) {
+            if (field == PanelField::CalculationMethod) {
                 lbCalculationMethod->setText(fromCp1252(text));
-            } else if (QLineEdit* e = Field(name.c_str())) {
+            } else if (QLineEdit* e = Field(PanelFieldObjectName(field))) {
                 e->setText(fromCp1252(text));
                 e->setCursorPosition(0);
             }
-        }
+        });
     };
     auto numberField = [this](bool red) {
         // The spin box paints the field behind its editor: the colour goes on the box, and the

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "core/model/MeasurementMethod.h"
+#include "core/present/Captions.h"
 #include "support/Format.h"
 #include "support/Text.h"
 #include "support/UserInterface.h"
@@ -99,15 +100,15 @@ TarvoProfileView ShowTarvoProfile(CDischarge& d, int n, const std::string& verti
 
     auto& f = view.fields;
     // The record's second identification word holds the number of profiles averaged into it.
-    f["edProfiles_BCoefficient"] = strf("%d", cur.identification.carried14);
-    f["edNrOfGoodCells"] = strf("%d", good);
-    f["edPosition"] = strf("%.2f", position * L);
-    f["edDepth"] = strf("%.2f", D * L);
-    f["edMeanV"] = strf("%.3f", vbar * V);
-    f["edDischarge"] = strf("%.3f", q * Q);
-    f["edHeading"] = strf("%.1f", static_cast<double>(cur.sensor.heading));
-    f["edPitch"] = strf("%.1f", static_cast<double>(cur.sensor.pitch));
-    f["edCellSize"] = strf("%.2f", cur.cellSize * L);
+    f.set(PanelField::ProfilesOrCoefficient, strf("%d", cur.identification.carried14));
+    f.set(PanelField::GoodCells, strf("%d", good));
+    f.set(PanelField::Position, strf("%.2f", position * L));
+    f.set(PanelField::Depth, strf("%.2f", D * L));
+    f.set(PanelField::MeanVelocity, strf("%.3f", vbar * V));
+    f.set(PanelField::Discharge, strf("%.3f", q * Q));
+    f.set(PanelField::Heading, strf("%.1f", static_cast<double>(cur.sensor.heading)));
+    f.set(PanelField::Pitch, strf("%.1f", static_cast<double>(cur.sensor.pitch)));
+    f.set(PanelField::CellSize, strf("%.2f", cur.cellSize * L));
 
     view.valid = cur.identification.valid != 0;
     view.colour = view.valid ? chart_colour::Blue : chart_colour::Grey;
@@ -193,13 +194,14 @@ PointVerticalView ShowPointVertical(const PointMeasurement& point, const CDischa
     view.valid = v.state == 1;
     view.colour = view.valid ? chart_colour::Blue : chart_colour::Grey;
     view.numberFieldRed = !view.valid;
-    view.fields["edPosition"] = strf("%.2f", v.position * L);
-    view.fields["edDepth"] = strf("%.3f", -v.depth * L);
+    view.fields.set(PanelField::Position, strf("%.2f", v.position * L));
+    view.fields.set(PanelField::Depth, strf("%.3f", -v.depth * L));
 
     const int count = std::clamp<int>(v.pointCount, 0, PointVertical::MaxPoints);
     if (count == 0) {
-        for (const char* name : {"edNrOfGoodCells", "lbCalculationMethod", "edMeanV", "edDischarge"})
-            view.fields[name] = "";
+        for (PanelField field : {PanelField::GoodCells, PanelField::CalculationMethod, PanelField::MeanVelocity,
+                                 PanelField::Discharge})
+            view.fields.set(field, "");
         view.numberFieldRed = true;
         view.outcome = PointVerticalOutcome::NoPoints;
         return view;
@@ -223,14 +225,16 @@ PointVerticalView ShowPointVertical(const PointMeasurement& point, const CDischa
         if (i == 0 || u * V < lo) lo = u * V;
         if (i == 0 || u * V > hi) hi = u * V;
     }
-    view.fields["edNrOfGoodCells"] = strf("%d", count);
-    view.fields["edProfiles_BCoefficient"] = strf("%.2f", static_cast<double>(v.bottomCoefficient));
+    view.fields.set(PanelField::GoodCells, strf("%d", count));
+    view.fields.set(PanelField::ProfilesOrCoefficient, strf("%.2f", static_cast<double>(v.bottomCoefficient)));
     view.bottomCoefficientEnabled = v.method == Multipoint;
     const char* method = MeasurementMethodName(v.method);
-    view.fields["lbCalculationMethod"] =
-        Tr(translate, "VevadiForm_lbMeasureMethod", "Measure Method") + " " + Tr(translate, method, method);
-    view.fields["edMeanV"] = strf("%.3f", v.meanVelocity * V);
-    view.fields["edDischarge"] = strf("%.3f", v.q * Q);
+    // The label reuses the language key of the measurement-method caption, with a shorter default.
+    view.fields.set(PanelField::CalculationMethod,
+                    Tr(translate, CaptionLanguageKey(Caption::MeasureMethod), "Measure Method") + " " +
+                        Tr(translate, method, method));
+    view.fields.set(PanelField::MeanVelocity, strf("%.3f", v.meanVelocity * V));
+    view.fields.set(PanelField::Discharge, strf("%.3f", v.q * Q));
 
     // Arrows start at 0, so the axis always shows 0 with a margin on the side the arrows point to.
     const double minimum = lo > 0 ? -0.1 : (lo == 0 ? 0.0 : 1.1 * lo);

@@ -3,18 +3,34 @@
 // one vertical on show, for a Tarvo vertical (read again from its verticals file) and for a point
 // vertical (ZOX or Torvel). Depth runs down from 0 at the surface as negative values; everything
 // is in display units.
-#include <map>
 #include <string>
 #include <vector>
 
 #include "core/charts/ChartData.h"
 #include "core/model/CDischarge.h"
 #include "core/model/PointMeasurement.h"
+#include "core/present/FieldTexts.h"
 #include "core/zox/ZoxTranslate.h"
 
 namespace fm {
 
 class UserInterface;
+
+// The texts of the vertical panel. The window maps them to its controls.
+enum class PanelField {
+    ProfilesOrCoefficient, // Tarvo: profiles averaged into the vertical; point: bottom coefficient
+    GoodCells,             // Tarvo: good cells; point: number of points
+    Position,
+    Depth,
+    MeanVelocity,
+    Discharge,
+    Heading,
+    Pitch,
+    CellSize,
+    CalculationMethod,     // the label above the fields (point verticals)
+};
+inline constexpr size_t PanelFieldCount = 10;
+using PanelTexts = FieldTexts<PanelField, PanelFieldCount>;
 
 // Fixed bottom axis of the "Amplitudes" chart (echo counts).
 inline constexpr double AmplitudeAxisMaximum = 255;
@@ -48,7 +64,7 @@ struct TarvoProfileView {
     // keeps its previous content. A missing cell gives result -1 with the cells drawn so far.
     bool contentChanged = false;
     std::string countCaption;                  // lbProfiles_BCFactor: "Nr.of Profiles" (translated)
-    std::map<std::string, std::string> fields; // control name -> text
+    PanelTexts fields;
     bool valid = false;
     ChartColour colour = chart_colour::Blue;   // blue valid, grey invalid
     ChartSeries verticalMarker;                // SeriesVertical of the "Depth" chart
@@ -80,8 +96,8 @@ enum class PointVerticalOutcome {
 struct PointVerticalView {
     PointVerticalOutcome outcome = PointVerticalOutcome::OutOfRange;
     std::string countCaption;                  // lbProfiles_BCFactor: "Bottom Coeff." (translated)
-    std::map<std::string, std::string> fields; // control name -> text; absent = unchanged
-    bool bottomCoefficientEnabled = false;     // edProfiles_BCoefficient, for Multipoint only
+    PanelTexts fields;                         // not filled = unchanged
+    bool bottomCoefficientEnabled = false;     // the bottom coefficient field, for Multipoint only
     bool valid = false;
     ChartColour colour = chart_colour::Grey;
     bool numberFieldRed = true;

@@ -17,10 +17,6 @@ namespace fm {
 
 namespace {
 
-constexpr std::array<const char*, EditFieldCount> FieldNames = {
-    "edFirstEdge", "edFirstEdgeDepth", "edFirstEdgeFactor", "edLastEdge", "edLastEdgeDepth", "edLastEdgeFactor",
-    "edImmersionDepth", "edLineHeading", "edTimeCorrection", "edPosition", "edDepth1", "edBottomCoefficient"};
-
 size_t at(EditField f) { return static_cast<size_t>(f); }
 
 std::string f2(double v) { return strf("%.2f", v); }
@@ -28,7 +24,6 @@ std::string f3(double v) { return strf("%.3f", v); }
 
 } // namespace
 
-const char* EditFieldName(EditField field) { return FieldNames[at(field)]; }
 bool IsConfigurationField(EditField field) { return at(field) <= at(EditField::TimeCorrection); }
 
 bool EditNumberValid(const std::string& text) {

@@ -27,8 +27,6 @@ enum class EditField : uint8_t {
     Position, Depth, BottomCoefficient,
 };
 inline constexpr int EditFieldCount = 12;
-// The widget name of a field ("edFirstEdge", ..., "edDepth1", "edBottomCoefficient").
-const char* EditFieldName(EditField field);
 // The configuration group holds every field up to the time correction.
 bool IsConfigurationField(EditField field);
 

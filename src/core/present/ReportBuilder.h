@@ -10,11 +10,11 @@
 #include "core/export/ExportOptions.h"
 #include "core/instrument/Instrument.h"
 #include "core/export/ReportDocument.h"
+#include "core/present/SummaryField.h"
 
 namespace fm {
 
 class Captions;
-class SummaryTexts;
 
 // w when no window measured it (the CLI, tests): the "O" of MS Sans Serif at 11 pixels.
 inline constexpr int ReportDefaultTabUnit = 8;

@@ -5,12 +5,11 @@
 //
 // SummaryFieldName gives the field's object name in the main window ("ed" + the name), which is
 // also its key in the CLI's JSON document; the core itself never looks a field up by that name.
-#include <array>
-#include <bitset>
 #include <cstddef>
 #include <optional>
-#include <string>
 #include <string_view>
+
+#include "core/present/FieldTexts.h"
 
 namespace fm {
 
@@ -45,26 +44,7 @@ const char* SummaryFieldName(SummaryField field);
 // The field of an object name; none for a name that is not a summary field.
 std::optional<SummaryField> SummaryFieldNamed(std::string_view objectName);
 
-// The displayed text of every summary field, Windows-1252 bytes. A field never filled reads as an
-// empty text and is left out of forEachFilled (the window leaves such a field as it was).
-class SummaryTexts {
-public:
-    const std::string& get(SummaryField field) const { return texts_[index(field)]; }
-    bool filled(SummaryField field) const { return filled_[index(field)]; }
-    void set(SummaryField field, std::string text) {
-        texts_[index(field)] = std::move(text);
-        filled_.set(index(field));
-    }
-    // fn(SummaryField, const std::string&) for every filled field, in the order of the list.
-    template <class Fn> void forEachFilled(Fn&& fn) const {
-        for (size_t i = 0; i < SummaryFieldCount; ++i)
-            if (filled_[i]) fn(static_cast<SummaryField>(i), texts_[i]);
-    }
-
-private:
-    static size_t index(SummaryField field) { return static_cast<size_t>(field); }
-    std::array<std::string, SummaryFieldCount> texts_;
-    std::bitset<SummaryFieldCount> filled_;
-};
+// The displayed text of every summary field.
+using SummaryTexts = FieldTexts<SummaryField, SummaryFieldCount>;
 
 } // namespace fm

@@ -114,16 +114,16 @@ TEST_F(TarvoProfileTest, FieldsSeriesAndList) {
     EXPECT_EQ(v.countCaption, "Nr.of Profiles");
     EXPECT_TRUE(v.valid);
     EXPECT_EQ(v.colour, chart_colour::Blue);
-    EXPECT_EQ(v.fields["edProfiles_BCoefficient"], "12");
-    EXPECT_EQ(v.fields["edNrOfGoodCells"], "10"); // (1.5 - 0.2) x 80 % / 0.1 = 10.4
-    EXPECT_EQ(v.fields["edPosition"], "3.00");
-    EXPECT_EQ(v.fields["edDepth"], "1.50");
-    EXPECT_EQ(v.fields["edMeanV"], strf("%.3f", static_cast<double>(d.Vertical(0).meanVelocity)));
-    EXPECT_EQ(v.fields["edDischarge"], strf("%.3f", static_cast<double>(d.Vertical(0).q)));
-    EXPECT_NE(v.fields["edDischarge"], "0.000");
-    EXPECT_EQ(v.fields["edHeading"], "123.4");
-    EXPECT_EQ(v.fields["edPitch"], "0.0");
-    EXPECT_EQ(v.fields["edCellSize"], "0.10");
+    EXPECT_EQ(v.fields.get(PanelField::ProfilesOrCoefficient), "12");
+    EXPECT_EQ(v.fields.get(PanelField::GoodCells), "10"); // (1.5 - 0.2) x 80 % / 0.1 = 10.4
+    EXPECT_EQ(v.fields.get(PanelField::Position), "3.00");
+    EXPECT_EQ(v.fields.get(PanelField::Depth), "1.50");
+    EXPECT_EQ(v.fields.get(PanelField::MeanVelocity), strf("%.3f", static_cast<double>(d.Vertical(0).meanVelocity)));
+    EXPECT_EQ(v.fields.get(PanelField::Discharge), strf("%.3f", static_cast<double>(d.Vertical(0).q)));
+    EXPECT_NE(v.fields.get(PanelField::Discharge), "0.000");
+    EXPECT_EQ(v.fields.get(PanelField::Heading), "123.4");
+    EXPECT_EQ(v.fields.get(PanelField::Pitch), "0.0");
+    EXPECT_EQ(v.fields.get(PanelField::CellSize), "0.10");
 
     EXPECT_EQ(v.vx.size(), 10u);
     EXPECT_EQ(v.unusedCells.size(), 10u);
@@ -156,8 +156,8 @@ TEST_F(TarvoProfileTest, FieldsSeriesAndList) {
     EXPECT_EQ(v.colour, chart_colour::Grey);
     EXPECT_EQ(v.colour, 8421504u);
     EXPECT_EQ(v.verticalMarker.points[0].colour, chart_colour::Grey);
-    EXPECT_EQ(v.fields["edDischarge"], strf("%.3f", static_cast<double>(d.Vertical(0).meanVelocity) * 3.5 * 1.5));
-    EXPECT_NE(v.fields["edDischarge"], "0.000");
+    EXPECT_EQ(v.fields.get(PanelField::Discharge), strf("%.3f", static_cast<double>(d.Vertical(0).meanVelocity) * 3.5 * 1.5));
+    EXPECT_NE(v.fields.get(PanelField::Discharge), "0.000");
 }
 
 TEST_F(TarvoProfileTest, NegativeVelocityMovesTheAxisMinimum) {
@@ -214,7 +214,7 @@ TEST_F(TarvoProfileTest, ZeroDepthVertical) {
     EXPECT_TRUE(v.profile.powerLaw.empty());
     EXPECT_EQ(v.profile.meanVelocity.size(), 1u);
     EXPECT_FALSE(v.profile.leftAxisSet);
-    EXPECT_EQ(v.fields.at("edMeanV"), "0.000"); // no usable profile
+    EXPECT_EQ(v.fields.get(PanelField::MeanVelocity), "0.000"); // no usable profile
 }
 
 // Point measurement with vertical 2 of three points, vertical 3 empty.
@@ -253,13 +253,13 @@ TEST_F(PointVerticalTest, ArrowsFieldsAxesAndList) {
     EXPECT_TRUE(v.valid);
     EXPECT_FALSE(v.numberFieldRed);
     EXPECT_EQ(v.colour, chart_colour::Blue);
-    EXPECT_EQ(v.fields["edPosition"], "4.50");
-    EXPECT_EQ(v.fields["edDepth"], "-1.200");
-    EXPECT_EQ(v.fields["edNrOfGoodCells"], "3");
-    EXPECT_EQ(v.fields["edProfiles_BCoefficient"], "0.86");
-    EXPECT_EQ(v.fields["lbCalculationMethod"], "Measure Method 3 Points");
-    EXPECT_EQ(v.fields["edMeanV"], "0.457");
-    EXPECT_EQ(v.fields["edDischarge"], "0.123");
+    EXPECT_EQ(v.fields.get(PanelField::Position), "4.50");
+    EXPECT_EQ(v.fields.get(PanelField::Depth), "-1.200");
+    EXPECT_EQ(v.fields.get(PanelField::GoodCells), "3");
+    EXPECT_EQ(v.fields.get(PanelField::ProfilesOrCoefficient), "0.86");
+    EXPECT_EQ(v.fields.get(PanelField::CalculationMethod), "Measure Method 3 Points");
+    EXPECT_EQ(v.fields.get(PanelField::MeanVelocity), "0.457");
+    EXPECT_EQ(v.fields.get(PanelField::Discharge), "0.123");
     EXPECT_FALSE(v.bottomCoefficientEnabled);
 
     ASSERT_EQ(v.arrows.size(), 3u);
@@ -291,7 +291,7 @@ TEST_F(PointVerticalTest, ArrowsFieldsAxesAndList) {
     d.measurement.measurementMethod = IceTwoPoint;
     v = show(2);
     EXPECT_TRUE(v.bottomCoefficientEnabled);
-    EXPECT_EQ(v.fields["lbCalculationMethod"], "Measure Method Multipoint");
+    EXPECT_EQ(v.fields.get(PanelField::CalculationMethod), "Measure Method Multipoint");
     ASSERT_EQ(v.ice.size(), 2u);
     EXPECT_NEAR(v.ice.points[1].y, -0.25, 1e-6);
 }
@@ -323,8 +323,11 @@ TEST_F(PointVerticalTest, EmptyInvalidAndShallowVerticals) {
     PointVerticalView v = show(3);
     EXPECT_EQ(v.outcome, PointVerticalOutcome::NoPoints);
     EXPECT_TRUE(v.numberFieldRed);
-    EXPECT_EQ(v.fields.at("edMeanV"), "");
-    EXPECT_EQ(v.fields.at("lbCalculationMethod"), "");
+    for (PanelField emptied : {PanelField::GoodCells, PanelField::CalculationMethod, PanelField::MeanVelocity,
+                               PanelField::Discharge}) {
+        EXPECT_TRUE(v.fields.filled(emptied)); // emptied, not left as they were
+        EXPECT_EQ(v.fields.get(emptied), "");
+    }
     EXPECT_FALSE(v.verticalMarkerSet);
 
     // An excluded vertical is grey with a red number field.
@@ -340,7 +343,7 @@ TEST_F(PointVerticalTest, EmptyInvalidAndShallowVerticals) {
     EXPECT_EQ(v.outcome, PointVerticalOutcome::NoDepth);
     EXPECT_TRUE(v.verticalMarkerSet);
     EXPECT_TRUE(v.arrows.empty());
-    EXPECT_EQ(v.fields.count("edMeanV"), 0u);
+    EXPECT_FALSE(v.fields.filled(PanelField::MeanVelocity));
 
     EXPECT_EQ(show(0).outcome, PointVerticalOutcome::OutOfRange);
     EXPECT_EQ(show(100).outcome, PointVerticalOutcome::OutOfRange);

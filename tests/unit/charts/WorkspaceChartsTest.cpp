@@ -72,7 +72,7 @@ TEST(WorkspaceCharts, TarvoExample) {
     EXPECT_EQ(v.tarvo.result, 3);
     EXPECT_FALSE(v.tarvo.vx.empty());
     EXPECT_FALSE(v.tarvo.profile.powerLaw.empty());
-    EXPECT_EQ(v.tarvo.fields.at("edDischarge"), strf("%.3f", static_cast<double>(ws.discharge.Vertical(2).q)));
+    EXPECT_EQ(v.tarvo.fields.get(PanelField::Discharge), strf("%.3f", static_cast<double>(ws.discharge.Vertical(2).q)));
 }
 
 TEST(WorkspaceCharts, ZoxVerticalAndWarningMarkers) {
@@ -122,7 +122,7 @@ TEST(WorkspaceCharts, ZoxVerticalAndWarningMarkers) {
     ASSERT_EQ(v.point.outcome, PointVerticalOutcome::Shown);
     ASSERT_EQ(v.point.arrows.size(), 2u);
     EXPECT_EQ(v.point.arrows[0].label, "     0.600");
-    EXPECT_EQ(v.point.fields.at("lbCalculationMethod"), "Measure Method 2 Points");
+    EXPECT_EQ(v.point.fields.get(PanelField::CalculationMethod), "Measure Method 2 Points");
     EXPECT_EQ(v.point.gridRowText, "2");
 }
 
