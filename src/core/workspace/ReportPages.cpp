@@ -23,20 +23,7 @@ void appendGrid(ReportDocument& doc, const std::vector<std::string>& titles, con
 } // namespace
 
 ReportSource ReportSourceFor(const Workspace& ws, int w) {
-    ReportSource s;
-    s.captions = &ws.captions;
-    s.fields = &ws.summary.fields;
-    s.translate = [&ws](const std::string& key, const std::string& def) { return ws.Translate(key.c_str(), def.c_str()); };
-    s.qaFields = ws.pointData.qaFields;
-    s.notes = ws.notes;
-    s.warnings = ws.pointData.warnings;
-    s.qualityIssues = ws.pointData.issues;
-    s.timeSeries = ws.pointData.timeSeries;
-    s.instrument = ws.origin;
-    s.headerMethod = ws.point.header.measurementMethod();
-    s.lengthLabel = ws.units.LengthLabel;
-    s.velocityLabel = ws.units.VelocityLabel;
-    s.velocityFactor = ws.units.VelocityFactor;
+    ReportSource s = ws.MakeReportSource();
     s.w = w > 0 ? w : ReportDefaultTabUnit;
     return s;
 }
