@@ -1,16 +1,28 @@
 #!/usr/bin/env bash
-# Records the texts the window program asks the language component for and writes them as one
-# language file: every key once, with its English text, in the order first asked.
+# Records every text the programs ask the language component for and writes them as one language
+# file: every key once, with its English text.
 #   tools/record_language.sh BIN_DIR SOURCE_DIR OUT.LNG
-# The program runs from a scratch folder without DEFAULT.LNG (that is what turns recording on),
-# once per example measurement, once per tab page and once per window of `--help-dialogs`; each run
-# writes DEFAULT.LNG at exit, which is collected before the next run.
+# Where the keys come from, in this order:
+#   1. Recording runs: the window program runs from a scratch folder without DEFAULT.LNG (that is
+#      what turns recording on) once per example measurement, per tab page and per window of
+#      `--help-dialogs` (with a ZOX, a Tarvo and a Torvel measurement on show); each run writes
+#      DEFAULT.LNG at exit, which is collected before the next run. The main window's walk records
+#      every menu item, hidden ones included.
+#   2. The tables the program looks texts up from (methods, quality issues and actions, export
+#      kinds): BIN_DIR/language_keys prints all of their entries.
+#   3. Texts the sources spell out with a literal key (messages, questions, list headings that
+#      only rare situations show): tools/language_texts.pl.
+# A key keeps the first text met. When OUT.LNG exists, the text it holds for a key is kept (the
+# English file may word a text better than the program's built-in default); keys no longer asked
+# for are dropped. Keys with an empty text are left out: there is nothing to translate.
 # Regenerate the English reference with:  tools/record_language.sh build/bin . data/Flowmere_EN.LNG
 set -u
 bin=$1
 src=$2
 out=$3
-[ -x "$bin/flowmere" ] || { echo "record_language: $bin/flowmere not built" >&2; exit 1; }
+for p in flowmere language_keys; do
+  [ -x "$bin/$p" ] || { echo "record_language: $bin/$p not built" >&2; exit 1; }
+done
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -m 700 "$work/xdg" "$work/prog" "$work/files"
@@ -29,30 +41,49 @@ record() {
   [ -f "$work/prog/DEFAULT.LNG" ] && cat "$work/prog/DEFAULT.LNG" >>"$work/all"
 }
 
-files=("$work/files/tarvo/clean/MEAS.cfg" "$work/files/zox/RIVER1.ZOX" "$work/files/zox/ICE.ZOX"
-       "$work/files/zox/CHECK.QQC" "$work/files/zox/IMPERIAL.ZOX")
-for f in "${files[@]}"; do record "$f"; done
-for page in Graphics Summary Notes "Time Series" "Field Quality Check" "Discharge Summary" "Verticals Data"; do
-  record "$work/files/zox/RIVER1.ZOX" --page "$page"
-  record "$work/files/tarvo/clean/MEAS.cfg" --page "$page"
+zox="$work/files/zox/RIVER1.ZOX"
+tarvo="$work/files/tarvo/clean/MEAS.cfg"
+torvel="$work/files/torvel/brevik_short.tsv"
+record
+for f in "$tarvo" "$zox" "$work/files/zox/ICE.ZOX" "$work/files/zox/CHECK.QQC" "$work/files/zox/IMPERIAL.ZOX" \
+         "$torvel"; do
+  record "$f"
 done
+for page in Graphics Summary Notes "Time Series" "Field Quality Check" "Quick Quality Check" "Discharge Summary" \
+            "Verticals Data"; do
+  record "$zox" --page "$page"
+  record "$tarvo" --page "$page"
+done
+record "$work/files/zox/CHECK.QQC" --page "Quick Quality Check"
 dialogs=$("$work/prog/flowmere" --help-dialogs 2>/dev/null | tr ',' ' ')
 for d in $dialogs; do
-  record "$work/files/zox/RIVER1.ZOX" --dialog "$d"
-  record "$work/files/tarvo/clean/MEAS.cfg" --dialog "$d"
+  record "$zox" --dialog "$d"
+  record "$tarvo" --dialog "$d"
+  record "$torvel" --dialog "$d"
 done
+"$bin/language_keys" >>"$work/all"
+# Sources of the programs that go through the language component (the upgrader and its engine
+# have none).
+find "$src/src" -name '*.cpp' ! -path '*/upgrader/*' ! -path '*/boot/*' ! -path '*/core/lang/*' \
+  ! -name 'Translation.cpp' | LC_ALL=C sort | xargs perl "$src/tools/language_texts.pl" >>"$work/all"
 
-# Every key once (keys compare without regard to case), the first English text asked with it.
-tr -d '\r' <"$work/all" | awk '
-  BEGIN { printf "; Flowmere texts in English: every text the program asks for, with its key.\r\n" \
-                 "; Written by tools/record_language.sh; a language file translates these keys.\r\n[Text]\r\n" }
+[ -f "$out" ] && tr -d '\r' <"$out" >"$work/old" || : >"$work/old"
+tr -d '\r' <"$work/all" | LC_ALL=C awk -v old="$work/old" '
+  function keyOf(line,   i) { i = index(line, " = \""); return i <= 1 ? "" : substr(line, 1, i - 1) }
+  BEGIN {
+    while ((getline line < old) > 0) { k = keyOf(line); if (k != "") kept[toupper(k)] = substr(line, length(k) + 1) }
+    printf "; Flowmere texts in English: every text the program asks for, with its key.\r\n" \
+           "; Written by tools/record_language.sh; a language file translates these keys.\r\n[Text]\r\n"
+  }
   /^\[Text\]$/ { next }
   {
-    i = index($0, " = \""); if (i <= 1) next
-    key = substr($0, 1, i - 1); k = toupper(key)
+    key = keyOf($0); if (key == "") next
+    k = toupper(key)
     if (k in seen) next
     seen[k] = 1
-    print $0 "\r"
+    rest = (k in kept) ? kept[k] : substr($0, length(key) + 1)
+    if (rest == " = \"\"") next
+    print key rest "\r"
   }' >"$work/out.LNG"
 [ "$(wc -l <"$work/out.LNG")" -gt 3 ] || { echo "record_language: nothing recorded" >&2; exit 1; }
 mv "$work/out.LNG" "$out"

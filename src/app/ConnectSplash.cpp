@@ -10,6 +10,7 @@
 
 #include "app/AppText.h"
 #include "app/Pictures.h"
+#include "app/Translation.h"
 
 namespace fm::app {
 
@@ -54,11 +55,13 @@ ConnectSplash::ConnectSplash(QWidget* parent) : QWidget(parent, Qt::Dialog | Qt:
     fixed.setBold(true);
     lblLine->setFont(fixed);
     lblLine->setAlignment(Qt::AlignCenter);
+    KeepUntranslated(lblLine); // the moving arrow
 
     lblMessage = new QLabel(this);
     lblMessage->setObjectName(QStringLiteral("lblMessage"));
     lblMessage->setAlignment(Qt::AlignCenter);
     lblMessage->setWordWrap(true);
+    KeepUntranslated(lblMessage); // the operation's message, translated where it is made
 
     btnStop = new QPushButton(QStringLiteral("Stop"), this);
     btnStop->setObjectName(QStringLiteral("btnStop"));

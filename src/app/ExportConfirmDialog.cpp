@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "app/AppText.h"
+#include "app/Translation.h"
 #include "core/lang/TLang.h"
 #include "support/IniFile.h"
 #include "support/UserInterface.h"
@@ -80,6 +81,7 @@ ExportConfirmDialog::ExportConfirmDialog(ExportOptions& options, IniFile& progra
     : QDialog(parent), options_(options), program_(programSettings), ui_(ui) {
     setObjectName(QStringLiteral("FormExportConfirm"));
     setWindowTitle(QStringLiteral("Convert a file"));
+    KeepUntranslated(this); // the title is the export kind's caption, translated by its own key
     setModal(true);
 
     MemoMessage = new QPlainTextEdit(this);
@@ -242,6 +244,11 @@ void ExportConfirmDialog::OptionsFromControls() {
 }
 
 bool ExportConfirmDialog::Run(const Request& request) {
+    Prepare(request);
+    return exec() == QDialog::Accepted;
+}
+
+void ExportConfirmDialog::Prepare(const Request& request) {
     request_ = request;
     static const std::string noStation;
     options_.Show(request.kind, request.mainStationNr ? *request.mainStationNr : noStation, request.measurement);
@@ -258,7 +265,6 @@ bool ExportConfirmDialog::Run(const Request& request) {
     } else {
         btnOK->setFocus();
     }
-    return exec() == QDialog::Accepted;
 }
 
 void ExportConfirmDialog::OkPressed() {

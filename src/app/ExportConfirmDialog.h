@@ -52,6 +52,8 @@ public:
     // Shows the dialog modally for one kind; the options are stored on closing, with OK and with
     // Cancel alike. True for OK.
     bool Run(const Request& request);
+    // Fills the dialog for a request without showing it (Run does this first).
+    void Prepare(const Request& request);
 
     ExportOptions& options() { return options_; }
 

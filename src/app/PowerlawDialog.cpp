@@ -15,6 +15,7 @@
 #include "app/CalculationSettingsDialog.h"
 #include "app/MainWindow.h"
 #include "app/QtUserInterface.h"
+#include "app/Translation.h"
 #include "app/WindowRegistry.h"
 #include "core/charts/PowerLawFit.h"
 #include "core/charts/VerticalViews.h"
@@ -42,6 +43,7 @@ TranslateFn TranslatorOf(Workspace& ws) {
 PowerlawDialog::PowerlawDialog(MainWindow& window, QWidget* parent) : QDialog(parent), window_(window) {
     setObjectName(QStringLiteral("FormFindPowerlaw"));
     setWindowTitle(QStringLiteral("Powerlaw fitting"));
+    KeepUntranslated(this); // the title names the file on show (set in Prepare)
     setModal(true);
     resize(560, 620);
 
@@ -99,7 +101,8 @@ void PowerlawDialog::Prepare() {
     const bool tarvo = ws.origin == Origin::Tarvo && !ws.VerticalsFilePath.empty();
     const PowerLawFitChart chart =
         BuildPowerLawFit(tarvo ? ws.VerticalsFilePath : std::string(), ws.discharge, udOrder->value(), TranslatorOf(ws));
-    if (!chart.caption.empty()) setWindowTitle(fromCp1252(chart.caption));
+    setWindowTitle(fromCp1252(chart.caption.empty() ? ws.Translate("FormFindPowerlaw_FormFindPowerlaw", "Powerlaw fitting")
+                                                    : chart.caption));
     Fill(SeriesVx, chart.vx);
     if (tarvo)
         DrawProfile();

@@ -63,6 +63,11 @@ TextOutputSettingsDialog::TextOutputSettingsDialog(IniFile& programSettings, QWi
 QString TextOutputSettingsDialog::path() const { return edFileName->text(); }
 
 bool TextOutputSettingsDialog::Run(const QString& path) {
+    Prepare(path);
+    return exec() == QDialog::Accepted;
+}
+
+void TextOutputSettingsDialog::Prepare(const QString& path) {
     edFileName->setText(path);
     cbSummary->setChecked(flags_.summary);
     cbDetails->setChecked(flags_.details);
@@ -70,7 +75,6 @@ bool TextOutputSettingsDialog::Run(const QString& path) {
     cbInvalidCells->setChecked(flags_.invalidCells);
     cbProfilesToSeparateFiles->setChecked(flags_.profilesToSeparateFiles);
     cbDepthPerCell->setChecked(flags_.depthPerCell);
-    return exec() == QDialog::Accepted;
 }
 
 void TextOutputSettingsDialog::OkPressed() {

@@ -24,6 +24,8 @@ public:
     // Shows the dialog with path in the path field. OK copies every check box into its flag and
     // stores the flags; Cancel changes nothing. True for OK.
     bool Run(const QString& path);
+    // Fills the dialog without showing it (Run does this first).
+    void Prepare(const QString& path);
 
     const TextOutputOptions& flags() const { return flags_; }
     QString path() const;

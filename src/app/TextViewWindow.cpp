@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "app/AppText.h"
+#include "app/Translation.h"
 
 namespace fm::app {
 
@@ -23,6 +24,7 @@ QString DecodeFileText(const QByteArray& bytes) {
 TextViewWindow::TextViewWindow(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FormTextView"));
     setWindowTitle(QStringLiteral("View Text"));
+    KeepUntranslated(this); // the title is the path of the file on show
     setModal(false);
     reText = new QPlainTextEdit(this);
     reText->setObjectName(QStringLiteral("reText"));

@@ -34,6 +34,7 @@
 #include "app/FileSelectDialog.h"
 #include "app/MainWindow.h"
 #include "app/QtUserInterface.h"
+#include "app/Translation.h"
 #include "app/WindowRegistry.h"
 #include "core/lang/TLang.h"
 #include "support/IniFile.h"
@@ -83,34 +84,6 @@ QIcon NewFolderIcon() {
 }
 
 QString Tr(const char* key, const char* text) { return fromCp1252(lang().Translate(key, text)); }
-
-// Captions of a window's own controls through the language files, keyed by the window's and the
-// control's object names ("FormZOXConnect_btnConnect").
-void TranslateCaptions(QWidget* window) {
-    const std::string prefix = window->objectName().toStdString() + "_";
-    auto key = [&](const QObject* o) { return prefix + o->objectName().toStdString(); };
-    auto tr = [&](const QObject* o, const QString& text) {
-        return fromCp1252(lang().Translate(key(o), toCp1252(text)));
-    };
-    window->setWindowTitle(fromCp1252(lang().Translate(prefix + window->objectName().toStdString(),
-                                                       toCp1252(window->windowTitle()))));
-    for (QObject* o : window->findChildren<QObject*>()) {
-        if (o->objectName().isEmpty()) continue;
-        if (auto* b = qobject_cast<QPushButton*>(o)) {
-            b->setText(tr(b, b->text()));
-        } else if (auto* l = qobject_cast<QLabel*>(o)) {
-            if (!l->text().isEmpty() && l->pixmap().isNull()) l->setText(tr(l, l->text()));
-        } else if (auto* g = qobject_cast<QGroupBox*>(o)) {
-            g->setTitle(tr(g, g->title()));
-        } else if (auto* a = qobject_cast<QAction*>(o)) {
-            a->setText(tr(a, a->text()));
-        } else if (auto* t = qobject_cast<QTabWidget*>(o)) {
-            for (int i = 0; i < t->count(); ++i)
-                if (QWidget* page = t->widget(i); !page->objectName().isEmpty())
-                    t->setTabText(i, tr(page, t->tabText(i)));
-        }
-    }
-}
 
 } // namespace
 
@@ -268,6 +241,7 @@ ZoxConnectWindow::ZoxConnectWindow(IniFile& programSettings, UserInterface& ui, 
     btnStop->hide();
     lblFileHeader = new QLabel(gbZOXData);
     lblFileHeader->setObjectName(QStringLiteral("lblFileHeader"));
+    KeepUntranslated(lblFileHeader); // the heading of the listing the meter gave
     CheckListBox = new QListWidget(gbZOXData);
     CheckListBox->setObjectName(QStringLiteral("CheckListBox"));
     CheckListBox->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -457,11 +431,18 @@ ZoxConnectWindow::~ZoxConnectWindow() {
 }
 
 void ZoxConnectWindow::Translate() {
-    TranslateCaptions(this);
-    TranslateCaptions(splash_);
+    TranslateForm(this);
+    TranslateForm(splash_);
+    // A label kind of its own (it reacts to clicks), so the window walk leaves it alone.
+    lblSerialNumber->setText(Tr("FormZOXConnect_lblSerialNumber", "Serial Number:"));
     // The tool tips of the two picture buttons are their captions.
     btnShowTerminal1->setToolTip(Tr("FormZOXConnect_btnShowTerminal1", "Show or Hide the Terminal screen"));
     SBNewDir->setToolTip(Tr("FormZOXConnect_SBNewDir", "Nieuwe map"));
+}
+
+void ZoxConnectWindow::changeEvent(QEvent* event) {
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange && lblSerialNumber) Translate();
 }
 
 // --- showing and closing ---------------------------------------------------------------------

@@ -146,6 +146,8 @@ protected:
     void showEvent(QShowEvent* event) override;
     void done(int result) override;
     void keyPressEvent(QKeyEvent* event) override;
+    // A language change: the texts the window walk does not reach (tool tips, the serial label).
+    void changeEvent(QEvent* event) override;
 
 private:
     void Shown();

@@ -17,6 +17,7 @@
 #include <memory>
 
 #include "GuiTestSupport.h"
+#include "ProgramRun.h"
 #include "app/AppText.h"
 #include "app/LanguageDialog.h"
 #include "app/MainWindow.h"
@@ -230,6 +231,54 @@ private Q_SLOTS:
         QCOMPARE(IniFile(toPath(path("LANGUAGE.INI"))).readInteger("Settings", "SelectedLanguage", -1), 2);
         QCOMPARE(QString::fromStdString(IniFile(toPath(settings)).readString("Settings", "SelectedLanguageName", "")),
                  QStringLiteral("FR"));
+    }
+
+    // A recording run of the window program (measurements of each instrument, every page, every
+    // `--dialog` window) asks only for keys the English reference holds, each with a text there:
+    // a text added to a window without regenerating Flowmere_EN.LNG fails here.
+    void everyRecordedKeyIsInTheEnglishFile() {
+        const QByteArray dataHome = qgetenv("XDG_DATA_HOME"), dataDirs = qgetenv("XDG_DATA_DIRS");
+        qputenv("XDG_DATA_HOME", path("nodata").toUtf8()); // no DEFAULT.LNG anywhere: recording
+        qputenv("XDG_DATA_DIRS", path("nodata").toUtf8());
+        QFile::remove(path("DEFAULT.LNG"));
+        lang().Start(program(), nullptr);
+        QVERIFY(lang().Recording());
+        fm::guitest::CopyTree(fm::guitest::SourceDir() + "/examples", path("examples"));
+        auto run = fm::guitest::StartProgram(path("Flowmere.INI"));
+        run->ui.setUnattended(true);
+        for (const char* file : {"zox/RIVER1.ZOX", "zox/ICE.ZOX", "zox/CHECK.QQC", "tarvo/clean/MEAS.cfg",
+                                 "torvel/brevik_short.tsv"}) {
+            QVERIFY2(run->window->OpenMeasurementFile(path("examples/") + file), file);
+            QTabWidget* pages = run->window->pcMain;
+            for (int i = 0; i < pages->count(); ++i) {
+                pages->setCurrentIndex(i);
+                QApplication::processEvents();
+            }
+            for (const ScreenshotWindow& named : screenshotWindows()) {
+                QWidget* opened = named.open(*run->window);
+                QVERIFY2(opened, named.name.c_str());
+                QApplication::processEvents();
+                opened->hide();
+                QApplication::processEvents();
+            }
+        }
+        const std::vector<std::string> recorded = lang().RecordedLines();
+        run.reset();
+        qputenv("XDG_DATA_HOME", dataHome);
+        qputenv("XDG_DATA_DIRS", dataDirs);
+
+        const IniFile english(toPath(fm::guitest::SourceDir() + "/data/Flowmere_EN.LNG"));
+        QStringList missing;
+        for (const std::string& line : recorded) {
+            const size_t eq = line.find(" = \"");
+            if (eq == std::string::npos || eq == 0) continue;
+            const std::string key = line.substr(0, eq), text = line.substr(eq + 4);
+            if (text == "\"") continue; // nothing to translate
+            if (english.readString("Text", key, "").empty() && !missing.contains(QString::fromStdString(key)))
+                missing << QString::fromStdString(key);
+        }
+        QVERIFY2(recorded.size() > 300, "the run recorded too little");
+        QVERIFY2(missing.isEmpty(), qPrintable("Flowmere_EN.LNG lacks (tools/record_language.sh): " + missing.join(", ")));
     }
 
     // A missing LANGUAGE.INI offers English alone; a stored position outside the list selects it.

@@ -1,0 +1,43 @@
+#!/usr/bin/perl
+# language_texts.pl FILE...: prints `key = "English text"` for every lookup the sources spell out
+# with a literal key and a literal English text (messages, questions, list headings), so that a
+# text only a rare message shows still reaches the language files. Windows-1252 bytes as written
+# in the sources (\xNN escapes decoded); line breaks are left out as a recording leaves them out.
+use strict;
+use warnings;
+
+my $str = qr/"(?:[^"\\\n]|\\.)*"/;
+my $lit = qr/$str(?:\s*$str)*/;          # adjacent literals are one string
+my $arg = qr/[\w.:]+(?:->\w+)?(?:\(\))?/; # a leading argument that is not a text (lookup, number)
+
+sub decode {
+    my ($s) = @_;
+    my $out = '';
+    while ($s =~ /"((?:[^"\\]|\\.)*)"/g) { $out .= $1; }
+    $out =~ s/\\x([0-9A-Fa-f]{1,2})/chr(hex($1))/ge;
+    $out =~ s/\\[rn]//g;
+    $out =~ s/\\t/\t/g;
+    $out =~ s/\\(["\\'])/$1/g;
+    return $out;
+}
+
+for my $file (@ARGV) {
+    open(my $fh, '<:raw', $file) or die "language_texts: $file: $!\n";
+    local $/;
+    my $src = <$fh>;
+    close $fh;
+    $src =~ s{^\s*//[^\n]*}{}mg; # comments show examples, not lookups
+    # Translate("Key", "Text"), Tr(lookup, "Key", "Text"), warn(9, "Key", "Text"), report(o, "Key", "Text", path)...
+    while ($src =~ /\b(?:Translate|Tr|tr|warn|report|Error)\s*\(\s*(?:$arg\s*,\s*){0,2}($lit)\s*,\s*($lit)\s*[,)]/g) {
+        print decode($1), ' = "', decode($2), "\"\r\n";
+    }
+    # TranslateKey("Text"), TrKey(lookup, "Text") and the local k("Text"): the text is its own key.
+    while ($src =~ /\b(?:TranslateKey|TrKey|k)\s*\(\s*(?:$arg\s*,\s*)?($lit)\s*\)/g) {
+        my $t = decode($1);
+        print $t, ' = "', $t, "\"\r\n";
+    }
+    # MissingField{"field", "Key", "Text"}: the export options' checks.
+    while ($src =~ /\bMissingField\s*\{\s*$lit\s*,\s*($lit)\s*,\s*($lit)\s*\}/g) {
+        print decode($1), ' = "', decode($2), "\"\r\n";
+    }
+}
