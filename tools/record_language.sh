@@ -14,7 +14,8 @@
 #      only rare situations show): tools/language_texts.pl.
 # A key keeps the first text met. When OUT.LNG exists, the text it holds for a key is kept (the
 # English file may word a text better than the program's built-in default); keys no longer asked
-# for are dropped. Keys with an empty text are left out: there is nothing to translate.
+# for are dropped. Keys with an empty text are left out: there is nothing to translate. A key asked
+# for with different texts goes into section [DifferentTexts] instead of [Text].
 # Regenerate the English reference with:  tools/record_language.sh build/bin . data/Flowmere_EN.LNG
 set -u
 bin=$1
@@ -71,19 +72,31 @@ find "$src/src" -name '*.cpp' ! -path '*/upgrader/*' ! -path '*/boot/*' ! -path 
 tr -d '\r' <"$work/all" | LC_ALL=C awk -v old="$work/old" '
   function keyOf(line,   i) { i = index(line, " = \""); return i <= 1 ? "" : substr(line, 1, i - 1) }
   BEGIN {
-    while ((getline line < old) > 0) { k = keyOf(line); if (k != "") kept[toupper(k)] = substr(line, length(k) + 1) }
-    printf "; Flowmere texts in English: every text the program asks for, with its key.\r\n" \
-           "; Written by tools/record_language.sh; a language file translates these keys.\r\n[Text]\r\n"
+    while ((getline line < old) > 0) {
+      if (line ~ /^\[/) inText = (line == "[Text]")
+      k = keyOf(line); if (inText && k != "") kept[toupper(k)] = substr(line, length(k) + 1)
+    }
   }
   /^\[Text\]$/ { next }
   {
     key = keyOf($0); if (key == "") next
-    k = toupper(key)
-    if (k in seen) next
-    seen[k] = 1
-    rest = (k in kept) ? kept[k] : substr($0, length(key) + 1)
+    k = toupper(key); rest = substr($0, length(key) + 1)
     if (rest == " = \"\"") next
-    print key rest "\r"
+    if (!(k in first)) { first[k] = rest; name[k] = key; order[++n] = k }
+    else if (first[k] != rest && !((k, rest) in other)) { other[k, rest] = 1; others[k] = others[k] " |" substr(rest, 3) }
+  }
+  END {
+    printf "; Flowmere texts in English: every text the program asks for, with its key.\r\n" \
+           "; Written by tools/record_language.sh; a language file translates these keys.\r\n[Text]\r\n"
+    for (i = 1; i <= n; ++i) { k = order[i]; if (!(k in others)) print name[k] ((k in kept) ? kept[k] : first[k]) "\r" }
+    # A key the program asks for with different English texts has no one text a file could hold:
+    # listed apart, so that the English file changes none of them and translators see the clash.
+    head = 0
+    for (i = 1; i <= n; ++i) {
+      k = order[i]; if (!(k in others)) continue
+      if (!head++) printf "\r\n; Keys asked for with different English texts (each shown as built in):\r\n[DifferentTexts]\r\n"
+      print name[k] " = " substr(first[k], 4) others[k] "\r"
+    }
   }' >"$work/out.LNG"
 [ "$(wc -l <"$work/out.LNG")" -gt 3 ] || { echo "record_language: nothing recorded" >&2; exit 1; }
 mv "$work/out.LNG" "$out"

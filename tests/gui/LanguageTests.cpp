@@ -235,7 +235,8 @@ private Q_SLOTS:
 
     // A recording run of the window program (measurements of each instrument, every page, every
     // `--dialog` window) asks only for keys the English reference holds, each with a text there:
-    // a text added to a window without regenerating Flowmere_EN.LNG fails here.
+    // a text added to a window without regenerating Flowmere_EN.LNG fails here. (A key the program
+    // asks for with different texts is listed in [DifferentTexts].)
     void everyRecordedKeyIsInTheEnglishFile() {
         const QByteArray dataHome = qgetenv("XDG_DATA_HOME"), dataDirs = qgetenv("XDG_DATA_DIRS");
         qputenv("XDG_DATA_HOME", path("nodata").toUtf8()); // no DEFAULT.LNG anywhere: recording
@@ -274,7 +275,8 @@ private Q_SLOTS:
             if (eq == std::string::npos || eq == 0) continue;
             const std::string key = line.substr(0, eq), text = line.substr(eq + 4);
             if (text == "\"") continue; // nothing to translate
-            if (english.readString("Text", key, "").empty() && !missing.contains(QString::fromStdString(key)))
+            if (english.readString("Text", key, "").empty() && english.readString("DifferentTexts", key, "").empty() &&
+                !missing.contains(QString::fromStdString(key)))
                 missing << QString::fromStdString(key);
         }
         QVERIFY2(recorded.size() > 300, "the run recorded too little");
