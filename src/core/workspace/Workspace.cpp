@@ -65,11 +65,7 @@ void Workspace::Error(const char* key, const char* defaultText, const std::strin
 }
 
 void Workspace::ApplyUnitScheme(int storedUnits, int displayUnits) {
-    fm::ApplyUnitScheme(units, storedUnits, displayUnits, LanguageCode);
-    discharge.settings.lengthFactor = units.LengthFactor;
-    discharge.settings.velocityFactor = units.VelocityFactor;
-    discharge.settings.dischargeFactor = units.DischargeFactor;
-    discharge.settings.areaFactor = units.AreaFactor;
+    fm::ApplyUnitScheme(units, discharge.settings, storedUnits, displayUnits, LanguageCode);
 }
 
 void Workspace::RetranslateCaptions() {
@@ -220,14 +216,13 @@ OpenResult Workspace::LoadPointFile(const std::string& path) {
     o.torvelOrigin = origin == Origin::TorvelImport;
     // The side files and the trace are diagnostics: written only when the trace is asked for.
     if (options.debugTrace) o.sideFolder = o.debugFolder = ResolveSideFileFolder(ProgramDirectory());
-    o.displayUnits = discharge.settings.units;
-    o.languageCode = LanguageCode;
     o.translate = [this](const std::string& key, const std::string& text) {
         return Translate(key.c_str(), text.c_str());
     };
     o.ui = &ui;
-    const int rc = LoadZox(path, discharge, point, units, pointData, o);
-    if (rc < 0) return OpenResult::Failed;
+    if (ReadZox(path, discharge, point, pointData, o) < 0) return OpenResult::Failed;
+    ApplyUnitScheme(point.header.units(), discharge.settings.units);
+    BuildZoxLists(point, units, o, pointData);
 
     ZoxFilePath = path;
     // A Torvel import stays one (its converted file is a .ZOX); a .QQC file is a quick check.

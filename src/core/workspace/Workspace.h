@@ -20,7 +20,7 @@
 #include "core/present/Captions.h"
 #include "core/workspace/PageLayout.h"
 #include "core/present/SummaryView.h"
-#include "core/workspace/UnitScheme.h"
+#include "core/settings/UnitScheme.h"
 #include "core/zox/ZoxLoader.h"
 #include "support/IniFile.h"
 

@@ -369,15 +369,12 @@ std::string ZoxQualityLabel(int quality, const TranslateFn& translate) {
     }
 }
 
-int LoadZox(const std::string& path, CDischarge& d, PointMeasurement& m, UnitScheme& units, ZoxLoadData& out,
+int ReadZox(const std::string& path, CDischarge& d, PointMeasurement& m, ZoxLoadData& out,
             const ZoxLoadOptions& options) {
-    const TranslateFn& tr = options.translate;
     out = ZoxLoadData{};
     m.result.maxSurfaceVelocity = -9999.0f;
     m.result.meanSurfaceVelocity = -9999.0f;
     out.quickQualityCheck = toUpperAscii(ExtensionOf(path)) == ".QQC";
-    out.qualityPageTitle = out.quickQualityCheck ? Tr(tr, "QuickQualityCheck", "Quick Quality Check")
-                                                 : Tr(tr, "FieldQualityCheck", "Field Quality Check");
 
     ReadError readError;
     const auto data = readFile(path, kMaxZoxFile, &readError);
@@ -411,20 +408,8 @@ int LoadZox(const std::string& path, CDischarge& d, PointMeasurement& m, UnitSch
     computeOptions.debugFolder = options.debugFolder;
     ComputeZoxDischarge(n, m, computeOptions);
 
-    const PointHeader& h = m.header;
-    ApplyUnitScheme(units, h.units(), options.displayUnits, options.languageCode);
-    d.settings.lengthFactor = units.LengthFactor;
-    d.settings.velocityFactor = units.VelocityFactor;
-    d.settings.dischargeFactor = units.DischargeFactor;
-    d.settings.areaFactor = units.AreaFactor;
-    copyHeader(h, m.result, d, !options.torvelOrigin, tr);
-
+    copyHeader(m.header, m.result, d, !options.torvelOrigin, options.translate);
     d.ClearVerticals();
-    const bool ice = IsIceMethod(h.measurementMethod());
-    if (options.lists) tableHeader(units, tr, ice, out);
-    if (options.lists && n < 20) out.warnings.push_back(Tr(tr, "LessThan20", "Measurement contains less than 20 stations."));
-
-    const TableContext table{units, tr, m.result.discharge, ice, options.torvelOrigin};
     uint32_t firstTime = 0, lastTime = 0;
     bool anyTime = false;
     double surfaceSum = 0;
@@ -432,7 +417,6 @@ int LoadZox(const std::string& path, CDischarge& d, PointMeasurement& m, UnitSch
     for (int i = 0; i <= n; ++i) {
         PointVertical& slot = m.verticals[static_cast<size_t>(i)];
         if (slot.state != 1 || slot.pointCount < 1) continue;
-        CDischarge::_Vertical v = makeVertical(slot);
         if (i == 1 && !options.torvelOrigin) d.config.waterLevel1 = slot.gauge;
         if (!anyTime || slot.firstTime < firstTime) firstTime = slot.firstTime;
         if (!anyTime || slot.lastTime > lastTime) {
@@ -450,8 +434,32 @@ int LoadZox(const std::string& path, CDischarge& d, PointMeasurement& m, UnitSch
             if (m.result.maxSurfaceVelocity == -9999.0f || std::fabs(surface) > std::fabs(m.result.maxSurfaceVelocity))
                 m.result.maxSurfaceVelocity = surface;
         }
-        d.AddVertical(v);
-        if (!options.lists) continue;
+        d.AddVertical(makeVertical(slot));
+    }
+    d.measurement.startTime = InstrumentSecondsToDateTime(firstTime);
+    d.measurement.endTime = InstrumentSecondsToDateTime(lastTime);
+    d.current.identification.time = d.measurement.startTime;
+    // Mean over the surface velocities actually found.
+    if (surfaceCount > 0) m.result.meanSurfaceVelocity = static_cast<float>(surfaceSum / surfaceCount);
+    return count;
+}
+
+void BuildZoxLists(const PointMeasurement& m, const UnitScheme& units, const ZoxLoadOptions& options,
+                   ZoxLoadData& out) {
+    const TranslateFn& tr = options.translate;
+    out.qualityPageTitle = out.quickQualityCheck ? Tr(tr, "QuickQualityCheck", "Quick Quality Check")
+                                                 : Tr(tr, "FieldQualityCheck", "Field Quality Check");
+    if (!options.lists) return;
+    const int n = out.verticals;
+    const bool ice = IsIceMethod(m.header.measurementMethod());
+    tableHeader(units, tr, ice, out);
+    if (n < 20) out.warnings.push_back(Tr(tr, "LessThan20", "Measurement contains less than 20 stations."));
+
+    const TableContext table{units, tr, m.result.discharge, ice, options.torvelOrigin};
+    for (int i = 0; i <= n; ++i) {
+        const PointVertical& slot = m.verticals[static_cast<size_t>(i)];
+        if (slot.state != 1 || slot.pointCount < 1) continue;
+        const CDischarge::_Vertical v = makeVertical(slot);
         const int points = std::clamp<int>(slot.pointCount, 0, PointVertical::MaxPoints);
         for (int k = 0; k < points; ++k) out.timeSeries.push_back(timeSeriesLine(slot, slot.points[static_cast<size_t>(k)]));
 
@@ -464,13 +472,15 @@ int LoadZox(const std::string& path, CDischarge& d, PointMeasurement& m, UnitSch
         }
         tableLine(v, slot, table, out);
     }
-    d.measurement.startTime = InstrumentSecondsToDateTime(firstTime);
-    d.measurement.endTime = InstrumentSecondsToDateTime(lastTime);
-    d.current.identification.time = d.measurement.startTime;
-    // Mean over the surface velocities actually found.
-    if (surfaceCount > 0) m.result.meanSurfaceVelocity = static_cast<float>(surfaceSum / surfaceCount);
+    if (!options.torvelOrigin) fillPointViews(out.side.text, units, tr, out);
+}
 
-    if (options.lists && !options.torvelOrigin) fillPointViews(out.side.text, units, tr, out);
+int LoadZox(const std::string& path, CDischarge& d, PointMeasurement& m, UnitScheme& units, ZoxLoadData& out,
+            const ZoxLoadOptions& options) {
+    const int count = ReadZox(path, d, m, out, options);
+    if (count < 0) return count;
+    ApplyUnitScheme(units, d.settings, m.header.units(), options.displayUnits, options.languageCode);
+    BuildZoxLists(m, units, options, out);
     return count;
 }
 

@@ -1,12 +1,16 @@
 #pragma once
-// Loading a ZOX measurement (.ZOX / .QQC): decode, compute discharge and uncertainty, copy into
-// CDischarge and build the text lists the views, the report and the exports read.
+// Loading a ZOX measurement (.ZOX / .QQC) in three steps:
+//   ReadZox          decode, compute discharge and uncertainty, copy the header, the limits and the
+//                    vertical list into CDischarge (records only, in the file's own units);
+//   (the caller)     apply the unit scheme of the file's units (m.header.units());
+//   BuildZoxLists    the text lists the views, the report and the exports read, in display units.
+// LoadZox does all three for callers that hold their own unit scheme (tools, tests).
 #include <string>
 #include <vector>
 
 #include "core/model/CDischarge.h"
 #include "core/model/PointMeasurement.h"
-#include "core/workspace/UnitScheme.h"
+#include "core/settings/UnitScheme.h"
 #include "core/zox/ZoxFile.h"
 #include "core/zox/ZoxTranslate.h"
 
@@ -28,7 +32,8 @@ struct ZoxLoadOptions {
     std::string sideFolder;
     // Folder of the diagnostic trace DEBUG.TXT; empty = no trace.
     std::string debugFolder;
-    // Display units (CDischarge settings) and language code for the unit scheme.
+    // Display units and language code of LoadZox's unit scheme (ReadZox and BuildZoxLists do not
+    // use them).
     int displayUnits = 1;
     std::string languageCode = "EN";
     TranslateFn translate;
@@ -77,8 +82,16 @@ inline constexpr int ZoxLoadCannotOpen = -1;
 inline constexpr int ZoxLoadNoVerticals = -2;
 inline constexpr int ZoxLoadNoHeader = -3;
 
-// Loads path into m and d, applies the unit scheme of the file's units to `units` (and its factors
-// to d), and fills out. Messages go to options.ui. Returns the decoder's count or a negative code.
+// Reads path into m and d (records only) and the typed parts of out (quick check, side data,
+// verticals, data listing name). Messages go to options.ui. Returns the decoder's count or a
+// negative code; side files and the trace are written as the options ask.
+int ReadZox(const std::string& path, CDischarge& d, PointMeasurement& m, ZoxLoadData& out,
+            const ZoxLoadOptions& options);
+// After a successful ReadZox and the unit scheme: the quality page's title and, with options.lists,
+// the tables, warnings and markers, issues, time series, point grids, notes and averages.
+void BuildZoxLists(const PointMeasurement& m, const UnitScheme& units, const ZoxLoadOptions& options,
+                   ZoxLoadData& out);
+// ReadZox, the unit scheme of the file's units into `units` and d's factors, BuildZoxLists.
 int LoadZox(const std::string& path, CDischarge& d, PointMeasurement& m, UnitScheme& units, ZoxLoadData& out,
             const ZoxLoadOptions& options);
 

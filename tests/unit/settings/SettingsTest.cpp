@@ -2,7 +2,7 @@
 #include "core/settings/ProgramSettings.h"
 #include "core/settings/SettingsKeys.h"
 #include "core/settings/SettingsLocation.h"
-#include "core/workspace/UnitScheme.h"
+#include "core/settings/UnitScheme.h"
 #include "support/AtomicFile.h"
 #include "../support/TempDir.h"
 

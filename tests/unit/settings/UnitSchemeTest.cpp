@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/workspace/PageLayout.h"
-#include "core/workspace/UnitScheme.h"
+#include "core/settings/UnitScheme.h"
 #include "support/Format.h"
 
 namespace fm {

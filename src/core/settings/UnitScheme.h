@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/model/CDischarge.h"
+
 namespace fm {
 
 struct UnitScheme {
@@ -28,5 +30,9 @@ struct UnitScheme {
 // Sets factors, MetreToDataFactor, unit texts and possibly DateDisplayFormat. languageCode "CN"
 // and "RU" get plain-digit superscripts ("(m3/s)") because their code pages lack ³ and ².
 void ApplyUnitScheme(UnitScheme& scheme, int storedUnits, int displayUnits, std::string_view languageCode);
+// The same, then the four factors into the measurement's settings, which the computations, charts
+// and exports read: what every load of a measurement does once its stored units are known.
+void ApplyUnitScheme(UnitScheme& scheme, CDischarge::Settings& settings, int storedUnits, int displayUnits,
+                     std::string_view languageCode);
 
 } // namespace fm

@@ -1,4 +1,4 @@
-#include "core/workspace/UnitScheme.h"
+#include "core/settings/UnitScheme.h"
 
 namespace fm {
 
@@ -31,6 +31,15 @@ void ApplyUnitScheme(UnitScheme& s, int storedUnits, int displayUnits, std::stri
         s.DischargeLabel = plainDigits ? "(m3/s)" : "(m\xB3/s)";
         s.AreaLabel = plainDigits ? "(m2)" : "(m\xB2)";
     }
+}
+
+void ApplyUnitScheme(UnitScheme& scheme, CDischarge::Settings& settings, int storedUnits, int displayUnits,
+                     std::string_view languageCode) {
+    ApplyUnitScheme(scheme, storedUnits, displayUnits, languageCode);
+    settings.lengthFactor = scheme.LengthFactor;
+    settings.velocityFactor = scheme.VelocityFactor;
+    settings.dischargeFactor = scheme.DischargeFactor;
+    settings.areaFactor = scheme.AreaFactor;
 }
 
 } // namespace fm
