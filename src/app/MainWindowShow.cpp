@@ -21,6 +21,7 @@
 #include "app/FileSelectDialog.h"
 #include "app/TorvelImportDialog.h"
 #include "app/MainWindow.h"
+#include "app/Translation.h"
 
 #include <QEvent>
 #include "app/QtUserInterface.h"
@@ -44,7 +45,7 @@ const char* PanelFieldObjectName(PanelField field) {
 void SelectTab(QTabWidget* tabs, const std::string& title) {
     const QString t = QString::fromStdString(title);
     for (int i = 0; i < tabs->count(); ++i)
-        if (tabs->tabText(i) == t) {
+        if (DesignedTabText(tabs, i) == t) {
             tabs->setCurrentIndex(i);
             return;
         }

@@ -130,6 +130,12 @@ public:
 
 } // namespace
 
+QString DesignedTabText(const QTabWidget* tabs, int i) {
+    const QWidget* page = tabs->widget(i);
+    const QVariant designed = page ? page->property("fmTrSource_tab") : QVariant();
+    return designed.isValid() ? designed.toString() : tabs->tabText(i);
+}
+
 void TranslateForm(QWidget* window) {
     if (!window || window->objectName().isEmpty()) return;
     const QString name = window->objectName();

@@ -11,6 +11,8 @@
 // widget had when it was first translated (the designed English text) stays the default of every
 // later lookup; a text the code set in between becomes the new default.
 class QObject;
+class QString;
+class QTabWidget;
 class QWidget;
 
 namespace fm::app {
@@ -21,6 +23,9 @@ void TranslateForm(QWidget* window);
 // TranslateForm for every visible top-level window with an object name; hidden ones translate
 // when next shown.
 void TranslateAllForms();
+// The designed (English) text of tab page i, whatever language shows: pages are chosen by it, so a
+// translation cannot change which page opens.
+QString DesignedTabText(const QTabWidget* tabs, int i);
 // The object's texts are set by code: the walk leaves it alone.
 void KeepUntranslated(QObject* object);
 // Windows translate when first shown, and again when shown after a language change; a language

@@ -10,6 +10,7 @@
 #include "app/AppText.h"
 #include "app/Application.h"
 #include "app/MainWindow.h"
+#include "app/Translation.h"
 #include "app/QtUserInterface.h"
 #include "app/StartupOptions.h"
 #include "app/WindowRegistry.h"
@@ -41,7 +42,8 @@ int Run(fm::app::Application& app, const fm::app::StartupOptions& options) {
         if (!options.page.empty()) {
             bool found = false;
             for (int i = 0; i < window.pcMain->count(); ++i)
-                if (window.pcMain->isTabVisible(i) && window.pcMain->tabText(i) == QString::fromStdString(options.page)) {
+                if (window.pcMain->isTabVisible(i) && (window.pcMain->tabText(i) == QString::fromStdString(options.page) ||
+                                                       DesignedTabText(window.pcMain, i) == QString::fromStdString(options.page))) {
                     window.pcMain->setCurrentIndex(i);
                     found = true;
                 }

@@ -239,7 +239,13 @@ void TorvelReader::ApplyTorvelHeader() {
         return toUpperAscii(TorvelTextTo8Bit(value(field), fileUtf8_)).find(toUpperAscii(Translate8Bit(key, def))) !=
                std::string::npos;
     };
-    cd.measurement.sectionMethod = contains(f.sectionMethod, "_MID_", "MID") ? 0 : 1;
+    // A file written under a language whose mid-section name is not "MID" ("MEDIO") is still a
+    // mid-section measurement when read back.
+    bool mid = contains(f.sectionMethod, "_MID_", "MID");
+    for (int language = 0; language < SectionMethodLanguages && !mid; ++language)
+        mid = toUpperAscii(TorvelTextTo8Bit(value(f.sectionMethod), fileUtf8_)).find(SectionMethodName(language, 0)) !=
+              std::string::npos;
+    cd.measurement.sectionMethod = mid ? 0 : 1;
     cd.measurement.startEdge = contains(f.startEdge, "_LEFT_", "LEFT") ? 0 : 1;
     cd.config.startEdge = cd.measurement.startEdge;
 

@@ -24,7 +24,6 @@ TEST(ShippedLanguages, EveryListedFileTranslatesEveryKey) {
         const std::string path = data + "Flowmere_" + code + ".LNG";
         // French and Dutch are still being completed by their translators: checked once they hold
         // every key (then this line goes).
-        if (code == "FR" || code == "NL") continue;
         ASSERT_TRUE(std::filesystem::exists(path)) << "LANGUAGE.INI lists " << code << " but " << path << " is missing";
         const IniFile file(path);
         int missing = 0;

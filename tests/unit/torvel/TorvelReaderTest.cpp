@@ -498,3 +498,20 @@ TEST(TorvelReader, MissingColumnsZeroAreaAndTrailingBlankLines) {
     EXPECT_EQ(pv.points[5].pointDepth, 0); // bottom depth, column 29: missing
     EXPECT_EQ(pv.meanVelocity, 0.0f);     // column 30: missing
 }
+
+// The section method as written under each language's names reads back as written: "MEDIO" is
+// mid-section, "SIGNIFICA" and "MOYENNE" are mean-section.
+TEST(TorvelReader, SectionMethodOfEveryLanguageReadsBack) {
+    const struct { const char* written; int method; } cases[] = {
+        {"MID", 0}, {"MEAN", 1}, {"MEDIO", 0}, {"SIGNIFICA", 1}, {"MOYENNE", 1}};
+    for (const auto& c : cases) {
+        TorvelFixture f;
+        auto g = torvelgen::Generate(torvelgen::Options{});
+        const std::string from = "Section method: MID";
+        const size_t at = g.text.find(from);
+        ASSERT_NE(at, std::string::npos);
+        g.text.replace(at, from.size(), std::string("Section method: ") + c.written);
+        ASSERT_TRUE(f.load(g)) << c.written;
+        EXPECT_EQ(f.cd.measurement.sectionMethod, c.method) << c.written;
+    }
+}
