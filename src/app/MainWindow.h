@@ -15,7 +15,7 @@
 #include "core/export/ReportDocument.h"
 #include "core/workspace/ReportPages.h"
 #include "core/workspace/Workspace.h"
-#include "core/zox/ZoxTranslate.h"
+#include "core/lang/Translator.h"
 
 class QAction;
 class QDragEnterEvent;

@@ -27,7 +27,7 @@
 #include "app/QtUserInterface.h"
 #include "app/ReportView.h"
 #include "app/ZoxToTextWindow.h"
-#include "core/charts/WorkspaceCharts.h"
+#include "core/workspace/WorkspaceCharts.h"
 #include "support/Paths.h"
 
 namespace fm::app {

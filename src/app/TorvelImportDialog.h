@@ -11,7 +11,7 @@
 #include "core/model/CDischarge.h"
 #include "core/model/DischargeResult.h"
 #include "core/model/PointMeasurement.h"
-#include "core/zox/ZoxTranslate.h"
+#include "core/lang/Translator.h"
 
 class QGridLayout;
 class QLineEdit;

@@ -9,7 +9,7 @@
 #include <QPdfWriter>
 #include <clocale>
 
-#include "core/charts/WorkspaceCharts.h"
+#include "core/workspace/WorkspaceCharts.h"
 #include "core/export/PageSave.h"
 #include "core/workspace/ReportPages.h"
 #include "core/workspace/Workspace.h"

@@ -27,7 +27,7 @@
 #include "core/charts/CrossSection.h"
 #include "core/charts/GraphSettings.h"
 #include "core/charts/VerticalViews.h"
-#include "core/charts/WorkspaceCharts.h"
+#include "core/workspace/WorkspaceCharts.h"
 #include "core/workspace/Workspace.h"
 #include "support/Text.h"
 

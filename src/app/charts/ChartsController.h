@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "core/charts/ChartData.h"
-#include "core/charts/WorkspaceCharts.h"
+#include "core/workspace/WorkspaceCharts.h"
 
 class QAction;
 class QAbstractSeries;

@@ -9,8 +9,8 @@
 #include "core/charts/ChartData.h"
 #include "core/model/CDischarge.h"
 #include "core/model/PointMeasurement.h"
+#include "core/lang/Translator.h"
 #include "core/present/FieldTexts.h"
-#include "core/zox/ZoxTranslate.h"
 
 namespace fm {
 

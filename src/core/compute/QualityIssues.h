@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/zox/ZoxTranslate.h"
+#include "core/lang/Translator.h"
 
 namespace fm {
 

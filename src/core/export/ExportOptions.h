@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "support/KeyFilter.h"
+
 namespace fm {
 
 class IniFile;
@@ -108,13 +110,5 @@ struct ExportOptions {
     // stored) when the water level text is not a number, or when a write failed; error says why.
     bool StoreBaremeAfterOk(IniFile& measurement, std::string* error = nullptr) const;
 };
-
-// The key filter of the water level and depth offset fields, for one typed character: the
-// character to insert ('\b' for backspace), or '\0' when it is dropped. Digits and backspace pass;
-// '-' only while the field holds none; '.' and ',' become the decimal separator unless the field
-// already holds it; everything else is dropped.
-char FilterNumericKey(std::string_view fieldText, char typed, char decimalSeparator = '.');
-// Types a whole text into a field through the filter (the CLI's way of entering a value).
-std::string FilterNumericText(std::string_view typed, std::string_view fieldText = {}, char decimalSeparator = '.');
 
 } // namespace fm

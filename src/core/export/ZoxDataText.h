@@ -7,7 +7,7 @@
 
 #include "core/model/CDischarge.h"
 #include "core/model/DischargeResult.h"
-#include "core/zox/ZoxTranslate.h"
+#include "core/lang/Translator.h"
 
 namespace fm {
 

@@ -8,7 +8,7 @@
 #include "core/model/DischargeResult.h"
 #include "core/present/Captions.h"
 #include "core/present/SummaryView.h"
-#include "core/zox/ZoxTranslate.h"
+#include "core/lang/Translator.h"
 
 namespace fm {
 

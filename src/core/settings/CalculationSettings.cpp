@@ -1,7 +1,7 @@
 #include "core/settings/CalculationSettings.h"
 
-#include "core/export/ExportOptions.h"
 #include "core/settings/SettingsKeys.h"
+#include "support/KeyFilter.h"
 #include "support/Numbers.h"
 #include "support/UserInterface.h"
 

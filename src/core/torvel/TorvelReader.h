@@ -5,7 +5,7 @@
 #include "core/model/DischargeResult.h"
 #include "core/model/PointMeasurement.h"
 #include "core/torvel/TorvelHeader.h"
-#include "core/zox/ZoxTranslate.h"
+#include "core/lang/Translator.h"
 #include "support/UserInterface.h"
 
 #include <string>

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "core/model/PointMeasurement.h"
-#include "core/zox/ZoxTranslate.h"
+#include "core/lang/Translator.h"
 
 namespace fm {
 

@@ -12,7 +12,7 @@
 #include "core/model/PointMeasurement.h"
 #include "core/settings/UnitScheme.h"
 #include "core/zox/ZoxFile.h"
-#include "core/zox/ZoxTranslate.h"
+#include "core/lang/Translator.h"
 
 namespace fm {
 

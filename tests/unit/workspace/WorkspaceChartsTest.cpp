@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "core/charts/WorkspaceCharts.h"
+#include "core/workspace/WorkspaceCharts.h"
 #include "core/lang/TLang.h"
 #include "core/model/MeasurementMethod.h"
 #include "core/workspace/Workspace.h"

@@ -1,5 +1,5 @@
 // Charts from the Workspace's records.
-#include "core/charts/WorkspaceCharts.h"
+#include "core/workspace/WorkspaceCharts.h"
 
 #include "core/workspace/Workspace.h"
 

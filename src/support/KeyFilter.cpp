@@ -1,0 +1,25 @@
+#include "support/KeyFilter.h"
+
+namespace fm {
+
+char FilterNumericKey(std::string_view field, char typed, char sep) {
+    if ((typed >= '0' && typed <= '9') || typed == '\b') return typed;
+    if (typed == '-') return field.find('-') == std::string_view::npos ? '-' : '\0';
+    if (typed == '.' || typed == ',') return field.find(sep) == std::string_view::npos ? sep : '\0';
+    return '\0';
+}
+
+std::string FilterNumericText(std::string_view typed, std::string_view fieldText, char sep) {
+    std::string field(fieldText);
+    for (char c : typed) {
+        char k = FilterNumericKey(field, c, sep);
+        if (k == '\b') {
+            if (!field.empty()) field.pop_back();
+        } else if (k != '\0') {
+            field += k;
+        }
+    }
+    return field;
+}
+
+} // namespace fm
