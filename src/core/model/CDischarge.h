@@ -173,7 +173,11 @@ public:
     // Takes the vertical: an invalid one is dropped; one at the same hundredth of position as a
     // listed one replaces it in place (unless its index is -1); else it is inserted before the
     // first vertical further along, or appended.
+    // One call costs a pass over the list: a reader adding many takes AddVerticals.
     void AddVertical(_Vertical vertical);
+    // The same as AddVertical for each of them in turn (the same list, in the same order), in
+    // O(n log n) for n verticals where the positions are numbers.
+    void AddVerticals(std::vector<_Vertical> verticals);
     void ClearVerticals() { verticals_.clear(); }
     int VerticalCount() const { return static_cast<int>(verticals_.size()); }
     _Vertical& Vertical(int i) { return verticals_.at(static_cast<size_t>(i)); }

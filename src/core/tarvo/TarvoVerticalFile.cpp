@@ -72,6 +72,7 @@ int CDischarge::LoadVerticals(const std::string& fileName) {
     measurement.endTime = 0;
 
     int count = 0;
+    std::vector<_Vertical> read;
     // Records are read until one is cut short; the verticals read before it stay.
     while (ReadVerticalBlock(file) > 0) {
         const auto& id = current.identification;
@@ -95,9 +96,10 @@ int CDischarge::LoadVerticals(const std::string& fileName) {
         const float mean = VerticalMeanVelocity();
         v.meanVelocity = mean < -900.0f ? 0.0f : mean;
         v.relStdQ = RelativeStdQ(v.meanVelocity);
-        AddVertical(std::move(v));
+        read.push_back(std::move(v));
         ++count;
     }
+    AddVerticals(std::move(read));
     return count;
 }
 

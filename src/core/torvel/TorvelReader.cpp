@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace fm {
 
@@ -289,6 +290,13 @@ int TorvelReader::ConvertTorvelRows(const std::vector<std::string>& rows) {
     int highestSlot = 0;
     int verticals = 0;
     float surfaceCoefficient = 0; // none given yet
+    // The rows' verticals join the list together, also those before a refused row.
+    struct Pending {
+        CDischarge& cd;
+        std::vector<CDischarge::_Vertical> verticals;
+        void Add() { cd.AddVerticals(std::exchange(verticals, {})); }
+        ~Pending() { Add(); }
+    } pending{cd, {}};
 
     for (size_t i = 0; i < rows.size(); ++i) {
         rows_.push_back(rows[i]);
@@ -446,13 +454,14 @@ int TorvelReader::ConvertTorvelRows(const std::vector<std::string>& rows) {
             pr.pointDepth = pts[k].depth;
             pr.vx = pts[k].vx;
         }
-        cd.AddVertical(v);
+        pending.verticals.push_back(v);
         ++verticals;
         highestSlot = std::max(highestSlot, slot);
         lastVerticalStamp = stamp;
         previousPosition = position;
         lastRowHadTime = hasTime;
     }
+    pending.Add();
 
     if (!lastRowHadTime) {
         // No times in the file: the verticals get times five minutes apart, the last one at the

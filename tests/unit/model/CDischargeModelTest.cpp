@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <random>
 #include <vector>
 
 using fm::CDischarge;
@@ -63,6 +64,52 @@ TEST(CDischargeModel, AddVerticalReplacesSameHundredth) {
     f.AddVertical(vertical(12.304f, 0));
     f.AddVertical(vertical(12.306f, 1));
     EXPECT_EQ(f.VerticalCount(), 2);
+}
+
+TEST(CDischargeModel, AddVerticalsMatchesAddingOneByOne) {
+    // The batch must give the very list AddVertical gives, whatever the order of the positions:
+    // runs at one hundredth, replacing and never-replacing (-1) verticals mixed, invalid ones,
+    // positions that are not numbers or infinite, and a list that already holds verticals.
+    struct Regime {
+        const char* name;
+        bool descending;
+        int spread;          // distinct hundredths
+        double neverReplace; // share of index -1
+        double odd;          // share of NaN / infinite positions
+    };
+    const Regime regimes[] = {
+        {"ascending, unique", false, 100000, 0.0, 0.0}, {"descending, unique", true, 100000, 0.0, 0.0},
+        {"shuffled, crowded", false, 40, 0.0, 0.0},     {"never replacing", false, 40, 1.0, 0.0},
+        {"mixed", false, 30, 0.3, 0.0},                 {"mixed, descending", true, 30, 0.5, 0.0},
+        {"odd positions", false, 30, 0.3, 0.02},
+    };
+    std::mt19937 random(7);
+    for (const Regime& r : regimes) {
+        for (int round = 0; round < 20; ++round) {
+            std::vector<CDischarge::_Vertical> all;
+            for (int i = 0; i < 300; ++i) {
+                const int hundredth = r.spread >= 100000 ? (r.descending ? 300 - i : i)
+                                                         : static_cast<int>(random() % static_cast<unsigned>(r.spread));
+                float position = static_cast<float>(hundredth) / 100.0f + static_cast<float>(random() % 9) / 1000.0f;
+                const double u = std::uniform_real_distribution<double>(0, 1)(random);
+                if (u < r.odd / 2) position = std::nanf("");
+                else if (u < r.odd) position = (random() % 2) ? INFINITY : -INFINITY;
+                const bool never = std::uniform_real_distribution<double>(0, 1)(random) < r.neverReplace;
+                all.push_back(vertical(position, never ? -1 : static_cast<int16_t>(i), random() % 17 ? 1 : 0,
+                                       static_cast<int16_t>(i)));
+            }
+            const size_t split = random() % all.size();
+            CDischarge one, batch;
+            for (const auto& v : all) one.AddVertical(v);
+            for (size_t i = 0; i < split; ++i) batch.AddVertical(all[i]);
+            batch.AddVerticals({all.begin() + static_cast<long>(split), all.end()});
+            ASSERT_EQ(batch.VerticalCount(), one.VerticalCount()) << r.name << " round " << round;
+            for (int i = 0; i < one.VerticalCount(); ++i) {
+                ASSERT_EQ(batch.Vertical(i).number, one.Vertical(i).number) << r.name << " round " << round << " at " << i;
+                ASSERT_EQ(std::memcmp(&batch.Vertical(i).position, &one.Vertical(i).position, sizeof(float)), 0);
+            }
+        }
+    }
 }
 
 TEST(CDischargeModel, InvalidVerticalIsNotListed) {
