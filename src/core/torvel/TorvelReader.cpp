@@ -236,18 +236,18 @@ void TorvelReader::ApplyTorvelHeader() {
     ph.set<uint16_t>(PointHeader::OffFirmwareVersion,
                      static_cast<uint16_t>(std::clamp(TorvelScaled(number(f.firmwareVersion), 100), 0, 65535)));
 
-    auto contains = [&](int field, const char* key, const char* def) {
-        return toUpperAscii(TorvelTextTo8Bit(value(field), fileUtf8_)).find(toUpperAscii(Translate8Bit(key, def))) !=
-               std::string::npos;
+    auto contains = [](const std::string& upperText, const std::string& word) {
+        return upperText.find(toUpperAscii(word)) != std::string::npos;
     };
     // A file written under a language whose mid-section name is not "MID" ("MEDIO") is still a
     // mid-section measurement when read back.
-    bool mid = contains(f.sectionMethod, "_MID_", "MID");
+    const std::string sectionMethod = toUpperAscii(TorvelTextTo8Bit(value(f.sectionMethod), fileUtf8_));
+    bool mid = contains(sectionMethod, Translate8Bit("_MID_", "MID"));
     for (int language = 0; language < SectionMethodLanguages && !mid; ++language)
-        mid = toUpperAscii(TorvelTextTo8Bit(value(f.sectionMethod), fileUtf8_)).find(SectionMethodName(language, 0)) !=
-              std::string::npos;
+        mid = contains(sectionMethod, SectionMethodName(language, 0));
     cd.measurement.sectionMethod = mid ? 0 : 1;
-    cd.measurement.startEdge = contains(f.startEdge, "_LEFT_", "LEFT") ? 0 : 1;
+    cd.measurement.startEdge =
+        contains(toUpperAscii(TorvelTextTo8Bit(value(f.startEdge), fileUtf8_)), Translate8Bit("_LEFT_", "LEFT")) ? 0 : 1;
     cd.config.startEdge = cd.measurement.startEdge;
 
     // Saturated before the subtraction: an absurd count in the header cannot overflow.
