@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/lang/TLang.h"
+#include "support/SafeFiles.h"
 
 namespace {
 // Plain writes: the fuzzer needs speed, not durability.
@@ -28,6 +29,12 @@ const std::string& folder() {
     return dir;
 }
 } // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    // Files written each run need no flush to disk: that would be most of a run's time.
+    fm::SetSyncOnWrite(false);
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string bytes(reinterpret_cast<const char*>(data), size);

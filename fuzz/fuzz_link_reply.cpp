@@ -50,7 +50,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     case 2: { // a download of a size taken from the answer itself
         long long fileSize = static_cast<long long>(reply.size() % 700);
         fm::ZoxDownload d = link.ReceiveFile("M0001.ZOX", fileSize);
-        if (d.data.size() != static_cast<size_t>(fileSize)) __builtin_trap();
+        // A complete download holds every byte; any other holds only the bytes that arrived.
+        const size_t expected = d.complete ? static_cast<size_t>(fileSize) : d.received;
+        if (d.data.size() != expected || d.received > static_cast<size_t>(fileSize)) __builtin_trap();
+        if (d.checksumOk && !d.complete) __builtin_trap();
         break;
     }
     default: // every mode fed byte by byte, without waiting

@@ -11,6 +11,7 @@
 #include "core/compute/QualityIssues.h"
 #include "core/compute/ZoxDischarge.h"
 #include "core/zox/ZoxFile.h"
+#include "support/SafeFiles.h"
 #include "core/zox/ZoxLoader.h"
 
 namespace {
@@ -24,6 +25,12 @@ std::string scratch(const char* name) {
     return dir + "/" + name;
 }
 } // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    // Files written each run need no flush to disk: that would be most of a run's time.
+    fm::SetSyncOnWrite(false);
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);

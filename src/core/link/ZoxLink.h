@@ -34,7 +34,7 @@ struct ZoxLinkEvents {
 // The outcome of one download. A download that was stopped, timed out or lost its line is not
 // complete: its checksum never counts as good, and data holds only the bytes that arrived.
 struct ZoxDownload {
-    std::vector<uint8_t> data; // the first size bytes; zero where nothing arrived
+    std::vector<uint8_t> data; // every byte when complete, else only the bytes that arrived
     uint16_t receivedChecksum = 0;
     uint16_t computedChecksum = 0;
     bool checksumOk = false;
