@@ -23,8 +23,8 @@
 namespace {
 enum Order { Ascending, Descending, Shuffled };
 
-std::vector<fm::CDischarge::_Vertical> Verticals(size_t n, Order order) {
-    std::vector<fm::CDischarge::_Vertical> list(n);
+std::vector<fm::MeasuredVertical> Verticals(size_t n, Order order) {
+    std::vector<fm::MeasuredVertical> list(n);
     for (size_t i = 0; i < n; ++i) {
         list[i].valid = 1;
         list[i].index = static_cast<int16_t>(i % 30000);

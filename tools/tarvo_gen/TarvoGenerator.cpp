@@ -111,14 +111,14 @@ std::vector<uint8_t> makeRecord(const Options& o, const VerticalPlan& plan, doub
     // Cell of beams 1/2 whose range reaches the bed: the echo peak.
     const double bedCell = (h - o.blanking) / (std::cos(p) * o.cellSize);
 
-    std::vector<fm::CDischarge::_Cell> cells;
+    std::vector<fm::TarvoCell> cells;
     for (int k = 1; k <= o.cells; ++k) {
         const double depth12 = std::cos(p) * k * o.cellSize + o.blanking + o.immersion;
         const double depth3 = (k * o.cellSize + o.blanking) * std::cos(p + 70 * Deg) * k25 + o.immersion;
         const double u12 = velocityAt(depth12);
         const double u3 = velocityAt(depth3);
         // Along-beam velocities such that 0.5 (V2 / sin(25 - p) - V1 / sin(25 + p)) = u.
-        fm::CDischarge::_Cell c;
+        fm::TarvoCell c;
         c.beam1 = static_cast<float>(-u12 * s1);
         c.beam2 = static_cast<float>(u12 * s2);
         c.beam3 = static_cast<float>(-u3 * c3);

@@ -29,7 +29,7 @@ ChartSeries PowerLawFitPoints(const std::string& verticalsPath, const CDischarge
         const size_t cells = d.current.rawCells.size() / 24;
         if (mean == 0) continue;
         for (size_t i = 0; i < cells; ++i) {
-            const CDischarge::_Cell cell = CDischarge::_Cell::decode(d.current.rawCells.data() + 24 * i);
+            const TarvoCell cell = TarvoCell::decode(d.current.rawCells.data() + 24 * i);
             const double v = d.HorizontalVelocity(cell.beam1, cell.beam2) / mean;
             // Cells counted from 1, as in the vertical's own profile.
             const double z = -static_cast<double>(d.CellDepthBeams12(static_cast<int>(i) + 1)) / total;

@@ -137,7 +137,7 @@ TarvoProfileView ShowTarvoProfile(CDischarge& d, int n, const std::string& verti
             view.result = -1;
             return view;
         }
-        const CDischarge::_Cell& cell = d.Cell(c - 1);
+        const TarvoCell& cell = d.Cell(c - 1);
         const double z = -static_cast<double>(d.CellDepthBeams12(c));
         view.amp1.add(cell.signal1, z * L);
         view.amp2.add(cell.signal2, z * L);

@@ -25,14 +25,14 @@ float distance(float x1, float y1, float x2, float y2) {
 }
 
 // Position of the nearest valid vertical before x, scanning from the end; the first edge if none.
-float leftNeighbour(const std::vector<CDischarge::_Vertical>& list, float x, float edge1) {
+float leftNeighbour(const std::vector<MeasuredVertical>& list, float x, float edge1) {
     for (auto it = list.rbegin(); it != list.rend(); ++it)
         if (it->valid != 0 && it->position < x) return it->position;
     return edge1;
 }
 
 // Position of the nearest valid vertical after x; 0 if none (the caller takes 0 as "no neighbour").
-float rightNeighbour(const std::vector<CDischarge::_Vertical>& list, float x) {
+float rightNeighbour(const std::vector<MeasuredVertical>& list, float x) {
     for (const auto& v : list)
         if (v.valid != 0 && v.position > x) return v.position;
     return 0.0f;
@@ -72,7 +72,7 @@ float CDischarge::ComputeDischarge(DischargeResult& result) {
     const float d1 = c.edge1Depth, d2 = c.edge2Depth;
     const float f1 = c.edge1Factor, f2 = c.edge2Factor;
 
-    _Vertical& first = verticals_.front();
+    MeasuredVertical& first = verticals_.front();
     first.edgeDischarge =
         isBetween(first.position, e1, e2) ? (first.position - e1) * d1 * 0.5f * f1 * first.meanVelocity : 0.0f;
     float q = first.edgeDischarge;
@@ -81,7 +81,7 @@ float CDischarge::ComputeDischarge(DischargeResult& result) {
     float variance = 0.0f;
     float previousDepth = d1;
 
-    for (_Vertical& v : verticals_) {
+    for (MeasuredVertical& v : verticals_) {
         const float l = leftNeighbour(verticals_, v.position, e1);
         float r = rightNeighbour(verticals_, v.position);
         if (r == 0.0f) r = e2;
@@ -98,7 +98,7 @@ float CDischarge::ComputeDischarge(DischargeResult& result) {
         previousDepth = v.depth;
     }
 
-    _Vertical& last = verticals_.back();
+    MeasuredVertical& last = verticals_.back();
     if (isBetween(last.position, e1, e2)) {
         last.edgeDischarge = (e2 - last.position) * d2 * 0.5f * f2 * last.meanVelocity;
         q += last.edgeDischarge;

@@ -51,7 +51,7 @@ std::optional<std::string> tarvoGroups(CDischarge& cd, const BaremeInput& in, bo
     if (!file) return std::nullopt;
     std::string out;
     for (int i = 0; i < cd.VerticalCount(); ++i) {
-        const CDischarge::_Vertical v = cd.Vertical(i);
+        const MeasuredVertical v = cd.Vertical(i);
         std::string group = BaremeHeaderGroup(cm, v.position, std::fabs(v.depth));
         if (cd.SeekVertical(file, v.index) < 0) {
             if (in.ui)

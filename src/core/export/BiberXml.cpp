@@ -152,7 +152,7 @@ std::optional<std::vector<std::string>> BuildBiberXmlTarvo(CDischarge& cd, const
     std::string t = stamp(cd.measurement.startTime);
     const int count = cd.VerticalCount();
     for (int i = 0; i < count; ++i) {
-        const CDischarge::_Vertical v = cd.Vertical(i);
+        const MeasuredVertical v = cd.Vertical(i);
         t = stamp(v.time);
         if (i == 0) {
             element(Form::TwoDecimals, c.edge1Depth, c.edge1Position, t, "BANK");

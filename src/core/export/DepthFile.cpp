@@ -13,7 +13,7 @@ int CDischarge::WriteProfileFile(const std::string& fileName, bool negative, flo
         return strf("%.2f,%.2f\r\n", distance * L, (sign * depth + offset) * L);
     };
     std::string out = line(config.edge1Position, config.edge1Depth);
-    for (const _Vertical& v : verticals_) out += line(v.position, v.depth);
+    for (const MeasuredVertical& v : verticals_) out += line(v.position, v.depth);
     out += line(config.edge2Position, config.edge2Depth);
     if (!writeFileAtomic(fileName, out)) return -1;
     return VerticalCount();

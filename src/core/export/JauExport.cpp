@@ -43,7 +43,7 @@ std::optional<std::vector<std::string>> tarvoLines(CDischarge& cd, const JauInpu
     if (!file) return std::nullopt;
     std::vector<std::string> lines;
     for (int i = 0; i < cd.VerticalCount(); ++i) {
-        const CDischarge::_Vertical v = cd.Vertical(i);
+        const MeasuredVertical v = cd.Vertical(i);
         duration = cd.config.measuringTime;
         std::string line = head(start, v.position, std::fabs(v.depth), duration);
         if (cd.SeekVertical(file, v.index) < 0) {

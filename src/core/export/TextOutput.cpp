@@ -130,7 +130,7 @@ public:
         for (size_t i = 0; i < DetailRows; ++i) detailLines[1 + i] += column[i];
 
         for (int k = 1; k <= n; ++k) {
-            const auto c = CDischarge::_Cell::decode(cur.rawCells.data() + static_cast<size_t>(k - 1) * TarvoCellSize);
+            const auto c = TarvoCell::decode(cur.rawCells.data() + static_cast<size_t>(k - 1) * TarvoCellSize);
             const float vx = d_.HorizontalVelocity(c.beam1, c.beam2) * V;
             const float vx3 = d_.Beam3HorizontalVelocity(c.beam3) * V;
             const float v1 = c.beam1 * V, v2 = c.beam2 * V, v3 = c.beam3 * V;
@@ -266,7 +266,7 @@ int CDischarge::WriteTextOutput(const std::string& inputFileName, const std::str
                                         "Edge_Q    "};
     const int count = VerticalCount();
     for (int i = 0; i < count; ++i) {
-        const _Vertical& v = Vertical(i);
+        const MeasuredVertical& v = Vertical(i);
         summary[0] += strf("%8.3f", v.position * L);
         summary[1] += strf("%8d", v.number);
         summary[2] += strf("%8.3f", v.meanVelocity * V);

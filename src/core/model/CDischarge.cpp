@@ -1,6 +1,5 @@
 #include "core/model/CDischarge.h"
 
-#include "core/model/ByteOrder.h"
 #include "support/Numbers.h"
 
 #include <algorithm>
@@ -8,30 +7,6 @@
 #include <map>
 
 namespace fm {
-
-CDischarge::_Cell CDischarge::_Cell::decode(const uint8_t* p) {
-    _Cell c;
-    c.velocity = le::get<float>(p + 0);
-    c.beam1 = le::get<float>(p + 4);
-    c.beam2 = le::get<float>(p + 8);
-    c.beam3 = le::get<float>(p + 12);
-    c.signal1 = le::get<int16_t>(p + 16);
-    c.signal2 = le::get<int16_t>(p + 18);
-    c.signal3 = le::get<int16_t>(p + 20);
-    c.carried = le::get<int16_t>(p + 22);
-    return c;
-}
-
-void CDischarge::_Cell::encode(uint8_t* p) const {
-    le::put(p + 0, velocity);
-    le::put(p + 4, beam1);
-    le::put(p + 8, beam2);
-    le::put(p + 12, beam3);
-    le::put(p + 16, signal1);
-    le::put(p + 18, signal2);
-    le::put(p + 20, signal3);
-    le::put(p + 22, carried);
-}
 
 bool CDischarge::SetPowerLawExponent(int exponent) {
     if (exponent == 0 || exponent == -1) return false;
@@ -45,7 +20,7 @@ namespace {
 int32_t hundredths(float position) { return roundInt(position * 100.0f); }
 } // namespace
 
-void CDischarge::AddVertical(_Vertical vertical) {
+void CDischarge::AddVertical(MeasuredVertical vertical) {
     if (vertical.valid == 0) return;
     // A vertical measured again at the same place replaces the earlier one.
     const int64_t newPos = hundredths(vertical.position);
@@ -63,9 +38,9 @@ void CDischarge::AddVertical(_Vertical vertical) {
     verticals_.push_back(std::move(vertical));
 }
 
-void CDischarge::AddVerticals(std::vector<_Vertical> added) {
-    const auto byPosition = [](const _Vertical& a, const _Vertical& b) { return a.position < b.position; };
-    const auto noPosition = [](const _Vertical& v) { return std::isnan(v.position); };
+void CDischarge::AddVerticals(std::vector<MeasuredVertical> added) {
+    const auto byPosition = [](const MeasuredVertical& a, const MeasuredVertical& b) { return a.position < b.position; };
+    const auto noPosition = [](const MeasuredVertical& v) { return std::isnan(v.position); };
     // The search below needs a list ascending by position: true for one built by AddVertical
     // without positions that are not numbers. Anything else takes the one-by-one way.
     size_t done = 0;
@@ -73,10 +48,10 @@ void CDischarge::AddVerticals(std::vector<_Vertical> added) {
         std::none_of(verticals_.begin(), verticals_.end(), noPosition)) {
         // Ascending positions give ascending hundredths, so the verticals at one hundredth are a
         // run; a vertical that replaces takes the run's first one, as AddVertical does.
-        std::multimap<float, _Vertical> list;
+        std::multimap<float, MeasuredVertical> list;
         for (auto& v : verticals_) list.emplace_hint(list.end(), v.position, std::move(v));
         for (; done < added.size(); ++done) {
-            _Vertical& v = added[done];
+            MeasuredVertical& v = added[done];
             if (v.valid == 0) continue;
             if (std::isnan(v.position)) break;
             const float x = v.position;
@@ -106,7 +81,7 @@ void CDischarge::AddVerticals(std::vector<_Vertical> added) {
     for (; done < added.size(); ++done) AddVertical(std::move(added[done]));
 }
 
-bool CDischarge::AddCell(const _Cell& cell) {
+bool CDischarge::AddCell(const TarvoCell& cell) {
     if (std::isnan(cell.velocity)) return false;
     cells_.push_back(cell);
     return true;

@@ -15,56 +15,41 @@ namespace fm {
 
 struct TextOutputOptions;
 
+// One vertical of the common list; Tarvo, ZOX and Torvel loaders all produce it.
+struct MeasuredVertical {
+    double time = 0;          // start of the vertical, days since 1899-12-30
+    int32_t valid = 0;        // not 0 = use the vertical
+    int16_t method = 0;       // MeasurementMethod for point verticals; 0 for Tarvo
+    int16_t number = 0;       // vertical number
+    float position = 0;       // distance from the bank reference
+    float meanVelocity = 0;
+    float heading = 0;        // degrees, Tarvo only
+    float depth = 0;          // total water depth (Tarvo: measured depth plus immersion)
+    int16_t goodCells = 0;    // Tarvo: good cells of beams 1 and 2; point verticals: points
+    int16_t index = 0;        // order in its file (Tarvo, from 0); -1: never replaces in AddVertical
+    float relStdQ = 0;        // relative standard deviation of q (fraction, Tarvo)
+    float segmentWidth = 0;
+    float leftNeighbour = 0;  // positions of the neighbours used for the segment
+    float rightNeighbour = 0;
+    float q = 0;              // discharge of the segment
+    float stdQ = 0;           // standard deviation of q (point verticals)
+    float edgeDischarge = 0;  // only the first and the last vertical carry one
+    // Point verticals only, averaged over their points.
+    float meanSnr = 0;        // dB
+    float meanTemperature = 0; // degrees C
+    float meanCorrelation = 0;
+    float meanAmplitude = 0;
+    float flowAngle = 0;      // degrees
+    float iceThickness = 0;
+    float iceBottomDepth = 0;
+    float slushBottomDepth = 0;
+    // Set only by the Torvel reader (long layout).
+    float gaugeLevel = 0;
+    float surfaceCoefficient = 0;
+};
+
 class CDischarge {
 public:
-    // One depth cell of the Tarvo vertical being read (24 bytes in the file).
-    struct _Cell {
-        float velocity = 0;   // used by the JAU and BAREME exports only; NaN cells are refused
-        float beam1 = 0;      // along-beam velocities
-        float beam2 = 0;
-        float beam3 = 0;
-        int16_t signal1 = 0;  // echo amplitudes, counts
-        int16_t signal2 = 0;
-        int16_t signal3 = 0;
-        int16_t carried = 0;
-
-        static _Cell decode(const uint8_t* p);
-        void encode(uint8_t* p) const;
-    };
-
-    // One vertical of the common list; Tarvo, ZOX and Torvel loaders all produce it.
-    struct _Vertical {
-        double time = 0;          // start of the vertical, days since 1899-12-30
-        int32_t valid = 0;        // not 0 = use the vertical
-        int16_t method = 0;       // MeasurementMethod for point verticals; 0 for Tarvo
-        int16_t number = 0;       // vertical number
-        float position = 0;       // distance from the bank reference
-        float meanVelocity = 0;
-        float heading = 0;        // degrees, Tarvo only
-        float depth = 0;          // total water depth (Tarvo: measured depth plus immersion)
-        int16_t goodCells = 0;    // Tarvo: good cells of beams 1 and 2; point verticals: points
-        int16_t index = 0;        // order in its file (Tarvo, from 0); -1: never replaces in AddVertical
-        float relStdQ = 0;        // relative standard deviation of q (fraction, Tarvo)
-        float segmentWidth = 0;
-        float leftNeighbour = 0;  // positions of the neighbours used for the segment
-        float rightNeighbour = 0;
-        float q = 0;              // discharge of the segment
-        float stdQ = 0;           // standard deviation of q (point verticals)
-        float edgeDischarge = 0;  // only the first and the last vertical carry one
-        // Point verticals only, averaged over their points.
-        float meanSnr = 0;        // dB
-        float meanTemperature = 0; // degrees C
-        float meanCorrelation = 0;
-        float meanAmplitude = 0;
-        float flowAngle = 0;      // degrees
-        float iceThickness = 0;
-        float iceBottomDepth = 0;
-        float slushBottomDepth = 0;
-        // Set only by the Torvel reader (long layout).
-        float gaugeLevel = 0;
-        float surfaceCoefficient = 0;
-    };
-
     // Calculation settings; the settings store and the calculation settings dialog fill them.
     struct Settings {
         int16_t units = 1;               // 1 metric, 2 imperial
@@ -174,24 +159,24 @@ public:
     // listed one replaces it in place (unless its index is -1); else it is inserted before the
     // first vertical further along, or appended.
     // One call costs a pass over the list: a reader adding many takes AddVerticals.
-    void AddVertical(_Vertical vertical);
+    void AddVertical(MeasuredVertical vertical);
     // The same as AddVertical for each of them in turn (the same list, in the same order), in
     // O(n log n) for n verticals where the positions are numbers.
-    void AddVerticals(std::vector<_Vertical> verticals);
+    void AddVerticals(std::vector<MeasuredVertical> verticals);
     void ClearVerticals() { verticals_.clear(); }
     int VerticalCount() const { return static_cast<int>(verticals_.size()); }
-    _Vertical& Vertical(int i) { return verticals_.at(static_cast<size_t>(i)); }
-    const _Vertical& Vertical(int i) const { return verticals_.at(static_cast<size_t>(i)); }
-    std::vector<_Vertical>& Verticals() { return verticals_; }
-    const std::vector<_Vertical>& Verticals() const { return verticals_; }
+    MeasuredVertical& Vertical(int i) { return verticals_.at(static_cast<size_t>(i)); }
+    const MeasuredVertical& Vertical(int i) const { return verticals_.at(static_cast<size_t>(i)); }
+    std::vector<MeasuredVertical>& Verticals() { return verticals_; }
+    const std::vector<MeasuredVertical>& Verticals() const { return verticals_; }
 
     // Cell list of the current Tarvo vertical. A cell whose velocity is not a number is refused
     // (result false).
-    bool AddCell(const _Cell& cell);
+    bool AddCell(const TarvoCell& cell);
     void ClearCells() { cells_.clear(); }
     int CellCount() const { return static_cast<int>(cells_.size()); }
-    const _Cell& Cell(int i) const { return cells_.at(static_cast<size_t>(i)); }
-    const std::vector<_Cell>& Cells() const { return cells_; }
+    const TarvoCell& Cell(int i) const { return cells_.at(static_cast<size_t>(i)); }
+    const std::vector<TarvoCell>& Cells() const { return cells_; }
 
     void SetError(int16_t code, std::string text) {
         errorCode = code;
@@ -263,8 +248,8 @@ public:
 private:
     float SegmentDischarge(float p, float l, float r, float v, float heading, float depth) const;
     int16_t powerLawExponent_ = 6;
-    std::vector<_Vertical> verticals_;
-    std::vector<_Cell> cells_;
+    std::vector<MeasuredVertical> verticals_;
+    std::vector<TarvoCell> cells_;
 };
 
 } // namespace fm

@@ -98,4 +98,28 @@ void TarvoStatisticsBlock::encode(uint8_t* p) const {
     std::copy(carried28.begin(), carried28.end(), p + 28);
 }
 
+TarvoCell TarvoCell::decode(const uint8_t* p) {
+    TarvoCell c;
+    c.velocity = le::get<float>(p + 0);
+    c.beam1 = le::get<float>(p + 4);
+    c.beam2 = le::get<float>(p + 8);
+    c.beam3 = le::get<float>(p + 12);
+    c.signal1 = le::get<int16_t>(p + 16);
+    c.signal2 = le::get<int16_t>(p + 18);
+    c.signal3 = le::get<int16_t>(p + 20);
+    c.carried = le::get<int16_t>(p + 22);
+    return c;
+}
+
+void TarvoCell::encode(uint8_t* p) const {
+    le::put(p + 0, velocity);
+    le::put(p + 4, beam1);
+    le::put(p + 8, beam2);
+    le::put(p + 12, beam3);
+    le::put(p + 16, signal1);
+    le::put(p + 18, signal2);
+    le::put(p + 20, signal3);
+    le::put(p + 22, carried);
+}
+
 } // namespace fm

@@ -75,4 +75,19 @@ struct TarvoStatisticsBlock {
 // strengths and a carried value.
 inline constexpr size_t TarvoCellSize = 24;
 
+// One depth cell of a Tarvo record (TarvoCellSize bytes in the file).
+struct TarvoCell {
+    float velocity = 0;   // used by the JAU and BAREME exports only; NaN cells are refused
+    float beam1 = 0;      // along-beam velocities
+    float beam2 = 0;
+    float beam3 = 0;
+    int16_t signal1 = 0;  // echo amplitudes, counts
+    int16_t signal2 = 0;
+    int16_t signal3 = 0;
+    int16_t carried = 0;
+
+    static TarvoCell decode(const uint8_t* p);
+    void encode(uint8_t* p) const;
+};
+
 } // namespace fm

@@ -24,7 +24,7 @@ std::vector<uint8_t> EncodeTarvoRecordHeader(const TarvoIdentificationBlock& ide
 std::vector<uint8_t> EncodeTarvoRecord(const TarvoIdentificationBlock& identification,
                                        const TarvoGeometryBlock& geometry, const TarvoSensorBlock& sensor,
                                        const TarvoStatisticsBlock& statistics,
-                                       const std::vector<CDischarge::_Cell>& cells) {
+                                       const std::vector<TarvoCell>& cells) {
     std::vector<uint8_t> out = EncodeTarvoRecordHeader(identification, geometry, sensor, statistics);
     const size_t headerSize = out.size();
     out.resize(headerSize + cells.size() * TarvoCellSize);

@@ -20,6 +20,6 @@ std::vector<uint8_t> EncodeTarvoRecordHeader(const TarvoIdentificationBlock& ide
 std::vector<uint8_t> EncodeTarvoRecord(const TarvoIdentificationBlock& identification,
                                        const TarvoGeometryBlock& geometry, const TarvoSensorBlock& sensor,
                                        const TarvoStatisticsBlock& statistics,
-                                       const std::vector<CDischarge::_Cell>& cells);
+                                       const std::vector<TarvoCell>& cells);
 
 } // namespace fm

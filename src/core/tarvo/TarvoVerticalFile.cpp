@@ -54,7 +54,7 @@ bool CDischarge::ReadCells(std::istream& file) {
         current.rawCells.clear();
         return false;
     }
-    for (size_t i = 0; i < n; ++i) AddCell(_Cell::decode(current.rawCells.data() + i * TarvoCellSize));
+    for (size_t i = 0; i < n; ++i) AddCell(TarvoCell::decode(current.rawCells.data() + i * TarvoCellSize));
     return true;
 }
 
@@ -72,7 +72,7 @@ int CDischarge::LoadVerticals(const std::string& fileName) {
     measurement.endTime = 0;
 
     int count = 0;
-    std::vector<_Vertical> read;
+    std::vector<MeasuredVertical> read;
     // Records are read until one is cut short; the verticals read before it stay.
     while (ReadVerticalBlock(file) > 0) {
         const auto& id = current.identification;
@@ -81,7 +81,7 @@ int CDischarge::LoadVerticals(const std::string& fileName) {
         if (n > largestCellCount) largestCellCount = n;
         lastSensorSerial = current.geometry.sensorSerial;
 
-        _Vertical v;
+        MeasuredVertical v;
         v.time = id.time;
         if (count == 0) measurement.startTime = id.time;
         measurement.endTime = id.time;

@@ -293,7 +293,7 @@ int TorvelReader::ConvertTorvelRows(const std::vector<std::string>& rows) {
     // The rows' verticals join the list together, also those before a refused row.
     struct Pending {
         CDischarge& cd;
-        std::vector<CDischarge::_Vertical> verticals;
+        std::vector<MeasuredVertical> verticals;
         void Add() { cd.AddVerticals(std::exchange(verticals, {})); }
         ~Pending() { Add(); }
     } pending{cd, {}};
@@ -320,7 +320,7 @@ int TorvelReader::ConvertTorvelRows(const std::vector<std::string>& rows) {
 
         const double position = Cell(p, c.distance) * lf;
         const double depth = Cell(p, c.depth) * lf;
-        CDischarge::_Vertical v;
+        MeasuredVertical v;
         v.time = when;
         v.valid = 1;
         v.index = -1;

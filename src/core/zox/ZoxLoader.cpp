@@ -106,8 +106,8 @@ void copyLimits(const PointVertical& slot, CDischarge& d) {
     mv.carriedLength = u16(zox::info::Carried100) / 1000.0f;
 }
 
-CDischarge::_Vertical makeVertical(const PointVertical& slot) {
-    CDischarge::_Vertical v;
+MeasuredVertical makeVertical(const PointVertical& slot) {
+    MeasuredVertical v;
     v.time = InstrumentSecondsToDateTime(slot.firstTime);
     v.method = slot.method;
     v.depth = slot.depth;
@@ -172,7 +172,7 @@ double singlePointDepthLimit(const UnitScheme& u) {
 }
 
 // The verticals-table line of one vertical and its warnings.
-void tableLine(const CDischarge::_Vertical& v, const PointVertical& slot, const TableContext& t, ZoxLoadData& out) {
+void tableLine(const MeasuredVertical& v, const PointVertical& slot, const TableContext& t, ZoxLoadData& out) {
     const UnitScheme& u = t.units;
     const float share = t.totalQ != 0 ? std::fabs(v.q / t.totalQ) : 0.0f;
     const double percent = share * 100.0;
@@ -459,7 +459,7 @@ void BuildZoxLists(const PointMeasurement& m, const UnitScheme& units, const Zox
     for (int i = 0; i <= n; ++i) {
         const PointVertical& slot = m.verticals[static_cast<size_t>(i)];
         if (slot.state != 1 || slot.pointCount < 1) continue;
-        const CDischarge::_Vertical v = makeVertical(slot);
+        const MeasuredVertical v = makeVertical(slot);
         const int points = std::clamp<int>(slot.pointCount, 0, PointVertical::MaxPoints);
         for (int k = 0; k < points; ++k) out.timeSeries.push_back(timeSeriesLine(slot, slot.points[static_cast<size_t>(k)]));
 

@@ -32,7 +32,7 @@ CDischarge threeVerticals(int sectionMethod = 0, float iceBottom = 0, float slus
     d.config.edge2Depth = 0.6f;
     d.config.edge1Factor = d.config.edge2Factor = 0.5f;
     for (int i = 0; i < 3; ++i) {
-        CDischarge::_Vertical v;
+        MeasuredVertical v;
         v.valid = 1;
         v.number = static_cast<int16_t>(i + 1);
         v.index = static_cast<int16_t>(i);

@@ -365,7 +365,7 @@ TEST(PowerLawFit, MeasuredPointsRelativeAndDeepCellsLeftOut) {
         TarvoSensorBlock s;
         s.depth = 0.83f; // with immersion 0.05: 0.88 m, so cells 1..6 (down to 0.85 m) are inside
         TarvoStatisticsBlock st;
-        std::vector<CDischarge::_Cell> cells(12);
+        std::vector<TarvoCell> cells(12);
         for (auto& c : cells) c.beam1 = -0.2f, c.beam2 = 0.2f;
         const auto rec = EncodeTarvoRecord(id, g, s, st, cells);
         data.append(rec.begin(), rec.end());

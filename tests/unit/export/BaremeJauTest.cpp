@@ -227,7 +227,7 @@ TEST(Jau, TarvoSamplingAndRounding) {
 
     RecordingUserInterface ui;
     in.ui = &ui;
-    CDischarge::_Vertical ghost = cd.Vertical(0);
+    MeasuredVertical ghost = cd.Vertical(0);
     ghost.position = 5.0f;
     ghost.index = 9;
     cd.AddVertical(ghost);

@@ -270,7 +270,7 @@ TEST(BiberXmlTarvo, NothingWithoutTheDataFileOrWithAMissingProfile) {
     EXPECT_FALSE(BuildBiberXmlTarvo(cd, t.file("none.dat"), ctx));
     exporttest::writeTarvoFile(cd, t.file("Verticals.dat"), {{0, 2.0f, 1.0f, 0.1f, 0.05f, 0, std::vector<float>(5, 0.5f)}},
                                {3});
-    CDischarge::_Vertical ghost = cd.Vertical(0);
+    MeasuredVertical ghost = cd.Vertical(0);
     ghost.position = 4.0f;
     ghost.index = 7; // no such record
     cd.AddVertical(ghost);

@@ -111,7 +111,7 @@ inline std::string tarvoRecordBytes(const TarvoRecordFields& s, int verticalNumb
     stats.encode(p);
     p += fm::TarvoStatisticsBlock::Size;
     for (float v : s.cellVelocity) {
-        fm::CDischarge::_Cell c;
+        fm::TarvoCell c;
         c.velocity = v;
         // At pitch 0 both beams see the horizontal velocity times sin 25 degrees, with opposite signs.
         c.beam1 = -v * 0.42261826f;
@@ -131,7 +131,7 @@ inline void writeTarvoFile(fm::CDischarge& cd, const std::string& path, const st
     std::ofstream out(path, std::ios::binary);
     for (size_t i = 0; i < recordFields.size(); ++i) {
         out << tarvoRecordBytes(recordFields[i], static_cast<int>(i + 1));
-        fm::CDischarge::_Vertical v;
+        fm::MeasuredVertical v;
         v.time = recordFields[i].time;
         v.valid = 1;
         v.number = static_cast<int16_t>(i + 1);

@@ -10,10 +10,12 @@
 #include <vector>
 
 using fm::CDischarge;
+using fm::MeasuredVertical;
+using fm::TarvoCell;
 
 namespace {
-CDischarge::_Vertical vertical(float position, int16_t index, int32_t valid = 1, int16_t number = 0) {
-    CDischarge::_Vertical v;
+MeasuredVertical vertical(float position, int16_t index, int32_t valid = 1, int16_t number = 0) {
+    MeasuredVertical v;
     v.position = position;
     v.index = index;
     v.valid = valid;
@@ -86,7 +88,7 @@ TEST(CDischargeModel, AddVerticalsMatchesAddingOneByOne) {
     std::mt19937 random(7);
     for (const Regime& r : regimes) {
         for (int round = 0; round < 20; ++round) {
-            std::vector<CDischarge::_Vertical> all;
+            std::vector<MeasuredVertical> all;
             for (int i = 0; i < 300; ++i) {
                 const int hundredth = r.spread >= 100000 ? (r.descending ? 300 - i : i)
                                                          : static_cast<int>(random() % static_cast<unsigned>(r.spread));
@@ -124,9 +126,9 @@ TEST(CDischargeModel, InvalidVerticalIsNotListed) {
 
 TEST(CDischargeModel, AddCellRefusesNaNVelocity) {
     CDischarge d;
-    CDischarge::_Cell good;
+    TarvoCell good;
     good.velocity = 0.5f;
-    CDischarge::_Cell bad;
+    TarvoCell bad;
     bad.velocity = std::nanf("");
     bad.beam1 = 1.0f; // other values do not matter
     EXPECT_TRUE(d.AddCell(good));
@@ -151,7 +153,7 @@ TEST(CDischargeModel, CellBytesRoundTrip) {
     uint8_t raw[fm::TarvoCellSize];
     for (size_t i = 0; i < sizeof raw; ++i) raw[i] = static_cast<uint8_t>(i * 37 + 5);
     uint8_t back[fm::TarvoCellSize] = {};
-    CDischarge::_Cell::decode(raw).encode(back);
+    TarvoCell::decode(raw).encode(back);
     EXPECT_EQ(0, memcmp(raw, back, sizeof raw));
 }
 

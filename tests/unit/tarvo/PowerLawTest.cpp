@@ -17,7 +17,7 @@ void setVertical(CDischarge& d, float depth, float blanking, float cellSize, int
     d.current.blanking = blanking;
     d.ClearCells();
     for (int i = 0; i < n; ++i) {
-        CDischarge::_Cell c;
+        fm::TarvoCell c;
         c.beam1 = -0.5f;
         c.beam2 = 0.5f;
         c.beam3 = -1.0f;
@@ -76,7 +76,7 @@ TEST(PowerLaw, MeanVelocityOfAnIdealProfile) {
         const double z12 = std::max(0.0, D - d.CellDepthBeams12(k));
         const double z3 = std::max(0.0, D - d.CellDepthBeam3(k));
         const double v12 = vs * std::pow(z12 / D, 1 / 6.0), v3 = vs * std::pow(z3 / D, 1 / 6.0);
-        CDischarge::_Cell c;
+        fm::TarvoCell c;
         c.beam1 = static_cast<float>(-v12 * s25);
         c.beam2 = static_cast<float>(v12 * s25);
         c.beam3 = static_cast<float>(-v3 * c20);
@@ -94,7 +94,7 @@ TEST(PowerLaw, BeamSelectionAndNoProfile) {
         setVertical(d, depth, 0.05f, 0.05f, 20);
         d.ClearCells();
         for (int i = 0; i < 20; ++i) {
-            CDischarge::_Cell c;
+            fm::TarvoCell c;
             c.beam1 = -0.5f;
             c.beam2 = 0.5f;
             c.beam3 = -5.0f;
@@ -149,7 +149,7 @@ TEST(PowerLaw, FindBottom) {
         d.config.cellSize = 0.1f;
         d.ClearCells();
         for (int i = 0; i < 30; ++i) {
-            CDischarge::_Cell c;
+            fm::TarvoCell c;
             const int dist = std::abs(i - peakCell);
             c.signal1 = c.signal2 = static_cast<int16_t>(dist == 0 ? 200 : dist == 1 ? 150 : 60 - i);
             d.AddCell(c);

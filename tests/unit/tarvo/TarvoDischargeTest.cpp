@@ -8,7 +8,7 @@ using fm::CDischarge;
 
 namespace {
 void addVertical(CDischarge& d, float position, float depth, float velocity, float heading = 0, float relStd = 0) {
-    CDischarge::_Vertical v;
+    fm::MeasuredVertical v;
     v.valid = 1;
     v.position = position;
     v.depth = depth;

@@ -46,7 +46,7 @@ struct Record {
     fm::TarvoGeometryBlock geometry;
     fm::TarvoSensorBlock sensor;
     fm::TarvoStatisticsBlock statistics;
-    std::vector<fm::CDischarge::_Cell> cells;
+    std::vector<fm::TarvoCell> cells;
 
     Record(int16_t number, float position, int cellCount = 10) {
         id.time = 45000.5 + number * 0.001;
@@ -64,7 +64,7 @@ struct Record {
         statistics.stdDepth = 0.01f;
         statistics.stdMeanVelocity = 0.02f;
         for (int i = 0; i < cellCount; ++i) {
-            fm::CDischarge::_Cell c;
+            fm::TarvoCell c;
             c.velocity = 0.5f;
             c.beam1 = -0.2f;
             c.beam2 = 0.2f;

@@ -161,7 +161,7 @@ TEST(TarvoDepthFile, Examples) {
     d.config.edge1Depth = 0;
     d.config.edge2Position = 7;
     d.config.edge2Depth = 0.1f;
-    CDischarge::_Vertical v;
+    fm::MeasuredVertical v;
     v.valid = 1;
     v.position = 2;
     v.depth = 1.25f;

@@ -432,7 +432,7 @@ TEST(TorvelReader, NothingOfThePreviousMeasurementRemains) {
     f.cd.config.spacing = 2.5f;
     f.cd.measurement.surfaceCoefficient = 0.5f;
     f.cd.measurement.minSnr = 30;
-    CDischarge::_Vertical old;
+    MeasuredVertical old;
     old.valid = 1;
     f.cd.AddVertical(old);
     ASSERT_TRUE(f.load(torvelgen::Generate({})));

@@ -45,7 +45,7 @@ void fillMeasurement(Workspace& ws, DischargeResult& r) {
     ws.discharge.measurement.measurementMethod = 11;
     ws.discharge.measurement.startTime = EncodeDateTime(2021, 3, 24, 10, 15, 0);
     ws.discharge.measurement.endTime = EncodeDateTime(2021, 3, 24, 10, 45, 30);
-    CDischarge::_Vertical v;
+    MeasuredVertical v;
     v.valid = 1;
     v.goodCells = 10;
     v.position = 2.0f;
