@@ -16,6 +16,7 @@
 #include "app/Translation.h"
 #include "core/lang/TLang.h"
 #include "support/IniFile.h"
+#include "support/KeyFilter.h"
 #include "support/UserInterface.h"
 
 namespace fm::app {
@@ -41,15 +42,15 @@ QGroupBox* PairGroup(const char* caption, QRadioButton* a, QRadioButton* b, QWid
     return g;
 }
 
-// Both buttons of a pair are stored separately, so both may be off: set them with the pair's
-// exclusivity lifted for a moment.
-void SetPair(QRadioButton* a, bool va, QRadioButton* b, bool vb) {
-    a->setAutoExclusive(false);
-    b->setAutoExclusive(false);
-    a->setChecked(va);
-    b->setChecked(vb);
-    a->setAutoExclusive(true);
-    b->setAutoExclusive(true);
+// A choice of two as its pair of radio buttons: the first button stands for `first`, the second
+// for every other value.
+template <typename Choice>
+void SetPair(QRadioButton* firstButton, QRadioButton* secondButton, Choice first, Choice value) {
+    (value == first ? firstButton : secondButton)->setChecked(true);
+}
+template <typename Choice>
+Choice PairValue(const QRadioButton* firstButton, Choice first, Choice second) {
+    return firstButton->isChecked() ? first : second;
 }
 
 QLineEdit* Edit(const char* name, QWidget* parent) {
@@ -207,40 +208,34 @@ ExportConfirmDialog::ExportConfirmDialog(ExportOptions& options, IniFile& progra
 
 void ExportConfirmDialog::ControlsFromOptions() {
     const ExportOptions& o = options_;
-    SetPair(rbPoint, o.useDecimalPoint, rbComma, o.useDecimalComma);
-    SetPair(rbBiberversion5x, o.biber5, rbBiberversion7x, o.biber7);
-    SetPair(rbMetric_CM, o.metricCm, rbMetric, o.metric);
-    SetPair(rbDepthReferenceBottom, o.depthReferenceBottom, rbDepthReferenceSurface, o.depthReferenceSurface);
-    SetPair(rbDepthPositive, o.depthPositive, rbDepthNegative, o.depthNegative);
+    SetPair(rbComma, rbPoint, DecimalSeparator::Comma, o.decimalSeparator);
+    SetPair(rbBiberversion7x, rbBiberversion5x, BiberVersion::V7, o.biberVersion);
+    SetPair(rbMetric_CM, rbMetric, XmlUnits::MetricStageCm, o.xmlUnits);
+    SetPair(rbDepthReferenceBottom, rbDepthReferenceSurface, DepthReference::Bottom, o.depthReference);
+    SetPair(rbDepthNegative, rbDepthPositive, DepthSign::Negative, o.depthSign);
     edDepthOffset->setText(fromCp1252(o.depthOffset));
     edStationNr->setText(fromCp1252(o.stationNr));
     edStationIdentification->setText(fromCp1252(o.baremeStationId));
     edMeasurementNr->setText(fromCp1252(o.baremeMeasurementNr));
     edWaterLevel->setText(fromCp1252(o.baremeWaterLevel));
-    SetPair(rbCentimeters, o.baremeCentimeters, rbMeters, o.baremeMeters);
+    SetPair(rbCentimeters, rbMeters, BaremeUnits::Centimeters, o.baremeUnits);
     lblStartValue->setText(fromCp1252(o.baremeStartLabel));
     lblEndValue->setText(fromCp1252(o.baremeEndLabel));
 }
 
 void ExportConfirmDialog::OptionsFromControls() {
     ExportOptions& o = options_;
-    o.useDecimalPoint = rbPoint->isChecked();
-    o.useDecimalComma = rbComma->isChecked();
-    o.biber5 = rbBiberversion5x->isChecked();
-    o.biber7 = rbBiberversion7x->isChecked();
-    o.metricCm = rbMetric_CM->isChecked();
-    o.metric = rbMetric->isChecked();
-    o.depthReferenceBottom = rbDepthReferenceBottom->isChecked();
-    o.depthReferenceSurface = rbDepthReferenceSurface->isChecked();
-    o.depthPositive = rbDepthPositive->isChecked();
-    o.depthNegative = rbDepthNegative->isChecked();
+    o.decimalSeparator = PairValue(rbComma, DecimalSeparator::Comma, DecimalSeparator::Point);
+    o.biberVersion = PairValue(rbBiberversion7x, BiberVersion::V7, BiberVersion::V5);
+    o.xmlUnits = PairValue(rbMetric_CM, XmlUnits::MetricStageCm, XmlUnits::Metric);
+    o.depthReference = PairValue(rbDepthReferenceBottom, DepthReference::Bottom, DepthReference::Surface);
+    o.depthSign = PairValue(rbDepthNegative, DepthSign::Negative, DepthSign::Positive);
     o.depthOffset = toCp1252(edDepthOffset->text());
     o.stationNr = toCp1252(edStationNr->text());
     o.baremeStationId = toCp1252(edStationIdentification->text());
     o.baremeMeasurementNr = toCp1252(edMeasurementNr->text());
     o.baremeWaterLevel = toCp1252(edWaterLevel->text());
-    o.baremeCentimeters = rbCentimeters->isChecked();
-    o.baremeMeters = rbMeters->isChecked();
+    o.baremeUnits = PairValue(rbCentimeters, BaremeUnits::Centimeters, BaremeUnits::Meters);
 }
 
 bool ExportConfirmDialog::Run(const Request& request) {

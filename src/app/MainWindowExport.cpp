@@ -84,11 +84,11 @@ void MainWindow::ExportDepthfile() {
     if (ReplacesMeasurement(ui_, ws_, {path})) return;
     const auto offset = parseDouble(exportOptions.depthOffset);
     if (!offset) {
-        ui_.message(MessageKind::Error, "Error", "'" + cp1252ToUtf8(exportOptions.depthOffset) +
-                                                     "' is not a valid floating point value");
+        ui_.message(MessageKind::Error, "Error", NotAFloatMessage(cp1252ToUtf8(exportOptions.depthOffset)));
         return;
     }
-    if (ws_.discharge.WriteProfileFile(path, exportOptions.depthNegative, static_cast<float>(*offset)) < 0) {
+    const bool negative = exportOptions.depthSign == DepthSign::Negative;
+    if (ws_.discharge.WriteProfileFile(path, negative, static_cast<float>(*offset)) < 0) {
         ui_.message(MessageKind::Error, "Error", "No depth file written: " + cp1252ToUtf8(ws_.discharge.errorText));
         return;
     }

@@ -9,6 +9,7 @@
 #include "core/workspace/ReportPages.h"
 #include "core/workspace/Workspace.h"
 #include "support/DateTime.h"
+#include "support/Numbers.h"
 #include "support/Paths.h"
 #include "support/Text.h"
 
@@ -30,11 +31,15 @@ int runBareme(CliSession& session, const std::string& outputIn, const std::vecto
         } else if (a == "--measurement-nr" && hasValue) {
             o.baremeMeasurementNr = args[++i];
         } else if (a == "--water-level" && hasValue) {
-            // Typed into the field, through its key filter.
-            o.baremeWaterLevel = FilterNumericText(args[++i]);
+            const std::string& given = args[++i];
+            const auto text = NumberFieldText(given);
+            if (!text) {
+                session.ui().message(MessageKind::Error, "Error", NotAFloatMessage(given));
+                return ExitFailure;
+            }
+            o.baremeWaterLevel = *text;
         } else if (a == "--units" && hasValue && (args[i + 1] == "cm" || args[i + 1] == "m")) {
-            o.baremeCentimeters = args[++i] == "cm";
-            o.baremeMeters = !o.baremeCentimeters;
+            o.baremeUnits = args[++i] == "cm" ? BaremeUnits::Centimeters : BaremeUnits::Meters;
         } else {
             return UnknownExportOption("bareme", a);
         }
@@ -78,8 +83,9 @@ const ExportKindRegistrar registrar{ExportKind{
     "              [--water-level CM] [--units cm|m]\n"
     "  BAREME file (default BASE.TXT; BASE/BASE.TXT for Tarvo). Unspecified values come from the\n"
     "  measurement settings (section BaremeSettings); the water level defaults to the gauge\n"
-    "  reading when start and end are equal. Refuses to run without station ID, measurement\n"
-    "  number or water level; stores the values it used.\n",
+    "  reading when start and end are equal (CM: one number, a decimal comma reads as the point).\n"
+    "  Refuses to run without station ID, measurement number or water level; stores the values\n"
+    "  it used.\n",
     runBareme}};
 
 } // namespace

@@ -4,7 +4,7 @@
 #include "cli/CliSession.h"
 #include "cli/Command.h"
 #include "cli/ExportKinds.h"
-#include "core/settings/SettingsKeys.h"
+#include "core/export/ExportOptions.h"
 #include "core/workspace/Workspace.h"
 #include "support/Numbers.h"
 
@@ -14,31 +14,31 @@ namespace {
 
 int runDepth(CliSession& session, const std::string& outputIn, const std::vector<std::string>& args) {
     Workspace& ws = session.workspace();
-    IniFile& ini = ws.ProgramSettings;
-    // Defaults are the options the export dialog last stored.
-    bool negative = settings::read(ini, settings::DepthOutputNegative);
-    std::string offsetText = settings::read(ini, settings::DepthOutputOffset);
+    // Defaults are the options the export dialog last stored; the CLI does not store them.
+    ExportOptions o;
+    o.LoadProgramSettings(ws.ProgramSettings);
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (a == "--positive") {
-            negative = false;
+            o.depthSign = DepthSign::Positive;
         } else if (a == "--negative") {
-            negative = true;
+            o.depthSign = DepthSign::Negative;
         } else if (a == "--offset" && i + 1 < args.size()) {
-            offsetText = args[++i];
+            o.depthOffset = args[++i];
         } else {
             return UnknownExportOption("depth", a);
         }
     }
-    const auto offset = parseFloat(offsetText);
+    const auto offsetText = NumberFieldText(o.depthOffset);
+    const auto offset = offsetText ? parseFloat(*offsetText) : std::nullopt;
     if (!offset) {
-        session.ui().message(MessageKind::Error, "Error", "'" + offsetText + "' is not a valid floating point value");
+        session.ui().message(MessageKind::Error, "Error", NotAFloatMessage(o.depthOffset));
         return ExitFailure;
     }
     // The depth file is named after the full path chosen, like every export of the CLI.
     const std::string output = outputIn.empty() ? DefaultExportPath(ws, "_DEPTH.TXT") : outputIn;
     if (!OutputAllowed(session, {output})) return ExitFailure;
-    const int written = ws.discharge.WriteProfileFile(output, negative, *offset);
+    const int written = ws.discharge.WriteProfileFile(output, o.depthSign == DepthSign::Negative, *offset);
     if (written < 0) {
         session.ui().message(MessageKind::Error, "Error", "Cannot create file: " + output);
         return ExitFailure;

@@ -27,23 +27,17 @@ int runXml(CliSession& session, const std::string& outputIn, const std::vector<s
         const std::string& a = args[i];
         const bool hasValue = i + 1 < args.size();
         if (a == "--comma") {
-            o.useDecimalComma = true;
-            o.useDecimalPoint = false;
+            o.decimalSeparator = DecimalSeparator::Comma;
         } else if (a == "--point") {
-            o.useDecimalComma = false;
-            o.useDecimalPoint = true;
+            o.decimalSeparator = DecimalSeparator::Point;
         } else if (a == "--biber" && hasValue && (args[i + 1] == "5" || args[i + 1] == "7")) {
-            o.biber7 = args[++i] == "7";
-            o.biber5 = !o.biber7;
+            o.biberVersion = args[++i] == "7" ? BiberVersion::V7 : BiberVersion::V5;
         } else if (a == "--stage-cm") {
-            o.metricCm = true;
-            o.metric = false;
+            o.xmlUnits = XmlUnits::MetricStageCm;
         } else if (a == "--metric") {
-            o.metricCm = false;
-            o.metric = true;
+            o.xmlUnits = XmlUnits::Metric;
         } else if (a == "--reference" && hasValue && (args[i + 1] == "surface" || args[i + 1] == "bottom")) {
-            o.depthReferenceBottom = args[++i] == "bottom";
-            o.depthReferenceSurface = !o.depthReferenceBottom;
+            o.depthReference = args[++i] == "bottom" ? DepthReference::Bottom : DepthReference::Surface;
         } else if (a == "--station" && hasValue) {
             o.stationNr = args[++i];
         } else {

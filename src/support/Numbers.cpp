@@ -58,6 +58,10 @@ std::optional<float> parseFloat(std::string_view text) {
     return static_cast<float>(*d);
 }
 
+std::string NotAFloatMessage(std::string_view text) {
+    return "'" + std::string(text) + "' is not a valid floating point value";
+}
+
 std::optional<long long> parseInteger(std::string_view text) {
     std::string_view s = trimBlanks(text);
     if (!s.empty() && s.front() == '+') s.remove_prefix(1);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <cmath>
 
@@ -44,5 +45,9 @@ std::optional<double> parseDouble(std::string_view text);
 std::optional<long long> parseInteger(std::string_view text);
 // Parse as float (the 32-bit value the program keeps).
 std::optional<float> parseFloat(std::string_view text);
+
+// The standard conversion error of a text that is not a number: "'TEXT' is not a valid floating
+// point value".
+std::string NotAFloatMessage(std::string_view text);
 
 } // namespace fm

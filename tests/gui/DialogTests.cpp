@@ -101,6 +101,18 @@ void DialogTests::exportCancelStoresTheKindsKeysAndTheDepthReference() {
     QCOMPARE(program.readBool("Settings", "DepthOutputPositive", false), true);
     QCOMPARE(program.readString("Settings", "DepthOutputOffset", "0"), std::string("2.5"));
     QCOMPARE(options.kind, ExportKind::None);
+
+    // The next main window's dialog shows every stored choice as one checked button of its pair.
+    ExportOptions next;
+    ExportConfirmDialog again(next, program, ui);
+    r.kind = ExportKind::Xml;
+    again.Prepare(r);
+    QVERIFY(again.rbComma->isChecked() && !again.rbPoint->isChecked());
+    QVERIFY(again.rbBiberversion7x->isChecked() && !again.rbBiberversion5x->isChecked());
+    QVERIFY(again.rbMetric->isChecked() && !again.rbMetric_CM->isChecked());
+    QVERIFY(again.rbDepthReferenceBottom->isChecked() && !again.rbDepthReferenceSurface->isChecked());
+    QVERIFY(again.rbDepthPositive->isChecked() && !again.rbDepthNegative->isChecked());
+    QCOMPARE(next.biberVersion, BiberVersion::V7);
 }
 
 void DialogTests::baremeOkRefusesEmptyFieldsInOrderWithFocus() {

@@ -48,6 +48,16 @@ grep -q "^WaterLevel=1.5" "$tmp/t/MEAS/MEAS.INI" || say "water level not stored 
 # The stored values are the next run's defaults.
 "$cli" --settings "$ini" export bareme "$tmp/t/MEAS.01.cfg" -o "$tmp/b2.TXT" >/dev/null || say "stored BAREME values not used"
 head -1 "$tmp/b2.TXT" | grep -q "^lig1\*\*;S;.*;;3;15;" || say "bareme line 1: $(head -1 "$tmp/b2.TXT")"
+# A given level is read as a number, not typed through the field's key filter: "1e3" is 1000,
+# not 13, and a text that is no number is refused with the conversion message, nothing written.
+"$cli" --settings "$ini" export bareme "$tmp/t/MEAS.01.cfg" -o "$tmp/b1.TXT" --water-level 1e3 >/dev/null ||
+  say "bareme with an exponent failed"
+grep -q "^WaterLevel=1000" "$tmp/t/MEAS/MEAS.INI" || say "1e3 not stored as 1000: $(grep WaterLevel "$tmp/t/MEAS/MEAS.INI")"
+err=$("$cli" --settings "$ini" export bareme "$tmp/t/MEAS.01.cfg" -o "$tmp/bx.TXT" --water-level 12x 2>&1 >/dev/null) &&
+  say "bareme accepted 12x"
+echo "$err" | grep -q "'12x' is not a valid floating point value" || say "water level message: $err"
+[ ! -e "$tmp/bx.TXT" ] || say "bareme wrote a file with a level that is no number"
+grep -q "^WaterLevel=1000" "$tmp/t/MEAS/MEAS.INI" || say "a refused level changed the stored one"
 
 # Page saves: the extension decides; .txt gives an empty file.
 "$cli" --settings "$ini" export report "$tmp/t/MEAS.01.cfg" -o "$tmp/r.txt" >/dev/null || say "report .txt failed"

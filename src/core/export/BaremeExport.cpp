@@ -122,7 +122,7 @@ std::vector<std::string> BuildBaremeLines(CDischarge& cd, const BaremeInput& in)
     const DischargeResult empty;
     const DischargeResult& r = in.result ? *in.result : empty;
     const auto& c = cd.config;
-    const bool cm = o.baremeCentimeters;
+    const bool cm = o.baremeUnits == BaremeUnits::Centimeters;
 
     std::string l1 = "lig1**;";
     auto add = [&](const std::string& f) { l1 += f + ";"; };

@@ -32,9 +32,9 @@ BiberHeaderFields headerFields(CDischarge& cd, const BiberContext& ctx) {
     f.meanSection = cd.measurement.sectionMethod != 0;
     f.notes = ctx.notes;
     f.softwareVersion = cd.config.softwareVersion;
-    f.biber7 = o.biber7;
+    f.biber7 = o.biberVersion == BiberVersion::V7;
     f.imperial = cd.settings.units == 2;
-    f.metricCm = o.metricCm;
+    f.metricCm = o.xmlUnits == XmlUnits::MetricStageCm;
     f.startAtRightBank = cd.config.startEdge == 1;
     f.operatorName = ctx.operatorName;
     f.measurementMethod = &cd.measurement.measurementMethod;
@@ -92,7 +92,7 @@ void finishBody(std::vector<std::string>& lines, const BiberContext& ctx, bool t
     lines.push_back("</VERTICALS>");
     lines.push_back(resultsLine(ctx, tarvo));
     lines.push_back("</RESULTS></BIBERMEASUREMENT></BIBERMEASUREMENTS>");
-    if (ctx.options->useDecimalComma)
+    if (ctx.options->decimalSeparator == DecimalSeparator::Comma)
         for (size_t i = 1; i < lines.size(); ++i) std::replace(lines[i].begin(), lines[i].end(), '.', ',');
 }
 
@@ -136,12 +136,13 @@ std::optional<std::vector<std::string>> BuildBiberXmlTarvo(CDischarge& cd, const
     const ExportOptions& o = *ctx.options;
     const float L = cd.settings.lengthFactor;
     const float V = cd.settings.velocityFactor;
-    const float W = waterLevel(cd, o.metricCm);
+    const float W = waterLevel(cd, o.xmlUnits == XmlUnits::MetricStageCm);
     const std::string device = "ID" + BiberText(cd.serialNumber);
-    const std::string orientation = o.depthReferenceBottom ? "BOTTOM" : "SURFACE";
+    const bool bottom = o.depthReference == DepthReference::Bottom;
+    const std::string orientation = bottom ? "BOTTOM" : "SURFACE";
     const auto& c = cd.config;
 
-    std::vector<std::string> lines{BuildBiberHeader(headerFields(cd, ctx), o.useDecimalComma), "<VERTICALS>"};
+    std::vector<std::string> lines{BuildBiberHeader(headerFields(cd, ctx), o.decimalSeparator == DecimalSeparator::Comma), "<VERTICALS>"};
     int number = 0;
     auto element = [&](Form form, float depth, float distance, const std::string& t, const char* type,
                        bool sameLine = false) {
@@ -176,7 +177,7 @@ std::optional<std::vector<std::string>> BuildBiberXmlTarvo(CDischarge& cd, const
         std::vector<std::string> observations, depthTexts;
         for (int n = 1; n <= good; ++n) {
             float d = cd.CellDepthBeams12(n);
-            if (o.depthReferenceBottom) d = v.depth - d;
+            if (bottom) d = v.depth - d;
             const auto& cell = cd.Cell(n - 1);
             float velocity = cd.HorizontalVelocity(cell.beam1, cell.beam2);
             depthTexts.push_back(strf("%.2f", d * L));
@@ -209,13 +210,14 @@ std::optional<std::vector<std::string>> BuildBiberXmlPoint(CDischarge& cd, const
     const ExportOptions& o = *ctx.options;
     const float L = cd.settings.lengthFactor;
     const float V = cd.settings.velocityFactor;
-    float W = waterLevel(cd, o.metricCm);
+    float W = waterLevel(cd, o.xmlUnits == XmlUnits::MetricStageCm);
     const std::string device = "ID" + BiberText(cd.serialNumber);
-    const std::string orientation = o.depthReferenceBottom ? "BOTTOM" : "SURFACE";
+    const bool bottom = o.depthReference == DepthReference::Bottom;
+    const std::string orientation = bottom ? "BOTTOM" : "SURFACE";
     const auto& c = cd.config;
-    const bool biber5 = !o.biber7;
+    const bool biber5 = o.biberVersion == BiberVersion::V5;
 
-    std::vector<std::string> lines{BuildBiberHeader(headerFields(cd, ctx), o.useDecimalComma), "<VERTICALS>"};
+    std::vector<std::string> lines{BuildBiberHeader(headerFields(cd, ctx), o.decimalSeparator == DecimalSeparator::Comma), "<VERTICALS>"};
     int number = 0;
     std::string t = stamp(cd.measurement.startTime);
     int method = MeasurementMethodBiberCode(cd.measurement.measurementMethod);
@@ -244,9 +246,9 @@ std::optional<std::vector<std::string>> BuildBiberXmlPoint(CDischarge& cd, const
         if (points < 1 || !strictlyBetweenEdges(v.position, c.edge1Position, c.edge2Position)) continue;
         element(v.depth, v.position, W, "MEAS");
         for (int k = 0; k < points; ++k) {
-            const PointReading& r = v.points[static_cast<size_t>(o.depthReferenceBottom ? points - 1 - k : k)];
+            const PointReading& r = v.points[static_cast<size_t>(bottom ? points - 1 - k : k)];
             float depth = static_cast<float>(r.pointDepth * 0.001);
-            if (o.depthReferenceBottom) depth = v.depth - depth;
+            if (bottom) depth = v.depth - depth;
             float velocity = static_cast<float>(r.vx * 0.001);
             lines.push_back(strf("<OBSERVATION DEPTH=\"%.3f\" OBSTIME=\"%.2f\" VELOCITY=\"%.3f\" DEVICE=\"%s\" />",
                                  depth * L, static_cast<double>(c.measuringTime), velocity * V, device.c_str()));

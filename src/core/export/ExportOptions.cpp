@@ -1,12 +1,35 @@
 #include "core/export/ExportOptions.h"
 
 #include "core/export/ExportOptionsNumbers.h"
+#include "core/settings/SettingsKeys.h"
 #include "support/Format.h"
 #include "support/IniFile.h"
 #include "support/IniUpdate.h"
 #include "support/Numbers.h"
+#include "support/Text.h"
 
 namespace fm {
+
+namespace {
+
+// A pair of radio buttons in the file: the deciding key as given, the other one its opposite,
+// written in this order.
+bool writePair(IniFile& ini, const settings::BoolKey& first, bool firstOn, const settings::BoolKey& second) {
+    const bool ok = settings::write(ini, first, firstOn);
+    return settings::write(ini, second, !firstOn) && ok;
+}
+
+} // namespace
+
+std::optional<std::string> NumberFieldText(std::string_view given) {
+    std::string text = trim(given);
+    if (text.empty()) return text;
+    const auto comma = text.find(',');
+    if (comma != std::string::npos && text.find('.') == std::string::npos && text.find(',', comma + 1) == std::string::npos)
+        text[comma] = '.';
+    if (!parseDouble(text)) return std::nullopt;
+    return text;
+}
 
 ExportKindTexts ExportKindInfo(ExportKind kind) {
     switch (kind) {
@@ -29,18 +52,13 @@ ExportDialogTexts ExportDialogTextsFor(ExportKind kind, const std::string& path,
 }
 
 void ExportOptions::LoadProgramSettings(const IniFile& p) {
-    const char* s = SettingsSection;
-    useDecimalPoint = p.readBool(s, "UseDecimalPointForExport", true);
-    useDecimalComma = p.readBool(s, "UseDecimalCommaForExport", false);
-    biber5 = p.readBool(s, "UseBiberversion5x", true);
-    biber7 = p.readBool(s, "UseBiberversion7x", false);
-    metricCm = p.readBool(s, "UseMetricCMForExport", false);
-    metric = p.readBool(s, "UseMetricForExport", true);
-    depthReferenceBottom = p.readBool(s, "DepthReferenceBottom", false);
-    depthReferenceSurface = p.readBool(s, "DepthReferenceSurface", true);
-    depthPositive = p.readBool(s, "DepthOutputPositive", false);
-    depthNegative = p.readBool(s, "DepthOutputNegative", true);
-    depthOffset = p.readString(s, "DepthOutputOffset", "0");
+    using namespace settings;
+    decimalSeparator = read(p, UseDecimalCommaForExport) ? DecimalSeparator::Comma : DecimalSeparator::Point;
+    biberVersion = read(p, UseBiberversion7x) ? BiberVersion::V7 : BiberVersion::V5;
+    xmlUnits = read(p, UseMetricCMForExport) ? XmlUnits::MetricStageCm : XmlUnits::Metric;
+    depthReference = read(p, DepthReferenceBottom) ? DepthReference::Bottom : DepthReference::Surface;
+    depthSign = read(p, DepthOutputNegative) ? DepthSign::Negative : DepthSign::Positive;
+    depthOffset = read(p, DepthOutputOffset);
 }
 
 void ExportOptions::Show(ExportKind k, const std::string& mainStationNr, const IniFile* measurement) {
@@ -53,27 +71,22 @@ void ExportOptions::Show(ExportKind k, const std::string& mainStationNr, const I
 }
 
 bool ExportOptions::Close(IniFile& p, IniFile* measurement, std::string& mainStationNr) {
-    const char* s = SettingsSection;
+    using namespace settings;
     bool ok = true;
     // The dialog's keys reach the file in one rewrite: never half of a choice (two BIBER versions).
     IniUpdate update(p);
     if (kind == ExportKind::Depth) {
-        ok &= p.writeBool(s, "DepthOutputPositive", depthPositive);
-        ok &= p.writeBool(s, "DepthOutputNegative", depthNegative);
-        ok &= p.writeString(s, "DepthOutputOffset", depthOffset);
+        ok &= writePair(p, DepthOutputPositive, depthSign == DepthSign::Positive, DepthOutputNegative);
+        ok &= write(p, DepthOutputOffset, depthOffset);
     }
     if (kind == ExportKind::Xml) {
-        ok &= p.writeBool(s, "UseDecimalPointForExport", useDecimalPoint);
-        ok &= p.writeBool(s, "UseDecimalCommaForExport", useDecimalComma);
-        ok &= p.writeBool(s, "UseBiberversion5x", biber5);
-        ok &= p.writeBool(s, "UseBiberversion7x", biber7);
-        ok &= p.writeBool(s, "UseMetricCMForExport", metricCm);
-        ok &= p.writeBool(s, "UseMetricForExport", metric);
-        if (measurement) ok &= measurement->writeString(s, "StationNr", stationNr);
+        ok &= writePair(p, UseDecimalPointForExport, decimalSeparator == DecimalSeparator::Point, UseDecimalCommaForExport);
+        ok &= writePair(p, UseBiberversion5x, biberVersion == BiberVersion::V5, UseBiberversion7x);
+        ok &= writePair(p, UseMetricCMForExport, xmlUnits == XmlUnits::MetricStageCm, UseMetricForExport);
+        if (measurement) ok &= write(*measurement, StationNr, stationNr);
         mainStationNr = stationNr;
     }
-    ok &= p.writeBool(s, "DepthReferenceBottom", depthReferenceBottom);
-    ok &= p.writeBool(s, "DepthReferenceSurface", depthReferenceSurface);
+    ok &= writePair(p, DepthReferenceBottom, depthReference == DepthReference::Bottom, DepthReferenceSurface);
     ok &= update.commit();
     kind = ExportKind::None;
     return ok;
@@ -85,8 +98,7 @@ void ExportOptions::PrepareBareme(const IniFile* m, float gaugeStart, float gaug
     const char* b = BaremeSettingsSection;
     IniFile none;
     const IniFile& ini = m ? *m : none;
-    baremeCentimeters = ini.readBool(b, "UseCentimeters", true);
-    baremeMeters = ini.readBool(b, "UseMeters", false);
+    baremeUnits = settings::read(ini, settings::BaremeUseCentimeters) ? BaremeUnits::Centimeters : BaremeUnits::Meters;
     baremeMeasurementNr = ini.readString(b, "MeasurementNr", "");
     baremeStationId = ini.readString(b, "StationIdentification", "");
     double level = ini.readFloat(b, "WaterLevel", AbsentWaterLevel);
@@ -106,7 +118,7 @@ std::optional<ExportOptions::MissingField> ExportOptions::CheckBaremeOk() const 
 
 std::optional<double> ExportOptions::BaremeWaterLevelValue(std::string* error) const {
     auto v = parseDouble(baremeWaterLevel);
-    if (!v && error) *error = "'" + baremeWaterLevel + "' is not a valid floating point value";
+    if (!v && error) *error = NotAFloatMessage(baremeWaterLevel);
     return v;
 }
 
@@ -115,7 +127,8 @@ bool ExportOptions::StoreBaremeAfterOk(IniFile& m, std::string* error) const {
     if (!level) return false;
     const char* b = BaremeSettingsSection;
     IniUpdate update(m);
-    bool ok = m.writeBool(b, "UseCentimeters", baremeCentimeters) && m.writeBool(b, "UseMeters", baremeMeters) &&
+    bool ok = writePair(m, settings::BaremeUseCentimeters, baremeUnits == BaremeUnits::Centimeters,
+                        settings::BaremeUseMeters) &&
               m.writeString(b, "MeasurementNr", baremeMeasurementNr) &&
               m.writeString(b, "StationIdentification", baremeStationId) && m.writeFloat(b, "WaterLevel", *level);
     std::string why;

@@ -8,11 +8,24 @@
 #include <string>
 #include <string_view>
 
-#include "support/KeyFilter.h"
-
 namespace fm {
 
 class IniFile;
+
+// The choices of two that the dialog shows as a pair of radio buttons. Each pair is stored as two
+// keys, one per button (the name after the value); a file whose keys disagree (both on or both
+// off) loads as the value the writers have always used: the first key named decides.
+enum class DecimalSeparator { Point, Comma };     // UseDecimalCommaForExport / UseDecimalPointForExport
+enum class BiberVersion { V5, V7 };               // UseBiberversion7x / UseBiberversion5x
+enum class XmlUnits { Metric, MetricStageCm };    // UseMetricCMForExport / UseMetricForExport
+enum class DepthReference { Surface, Bottom };    // DepthReferenceBottom / DepthReferenceSurface
+enum class DepthSign { Negative, Positive };      // DepthOutputNegative / DepthOutputPositive
+enum class BaremeUnits { Centimeters, Meters };   // UseCentimeters / UseMeters (BaremeSettings)
+
+// The numbers a user gives for the water level and the depth offset, as the field would hold them:
+// surrounding blanks dropped and a decimal comma read as the point ("99,5" -> "99.5"). Nothing
+// when the text is not one number; an empty text stays empty (the dialog's "missing" case).
+std::optional<std::string> NumberFieldText(std::string_view given);
 
 enum class ExportKind { None = 0, Xml = 1, Depth = 2, Bareme = 3, Jau = 4 };
 
@@ -50,16 +63,11 @@ inline constexpr double AbsentWaterLevelLimit = -99990.0;
 
 struct ExportOptions {
     // Program settings, "Settings"
-    bool useDecimalPoint = true;       // UseDecimalPointForExport
-    bool useDecimalComma = false;      // UseDecimalCommaForExport
-    bool biber5 = true;                // UseBiberversion5x
-    bool biber7 = false;               // UseBiberversion7x
-    bool metricCm = false;             // UseMetricCMForExport ("Metric, Stage in centimeters")
-    bool metric = true;                // UseMetricForExport ("Metric, all in Meters")
-    bool depthReferenceBottom = false; // DepthReferenceBottom
-    bool depthReferenceSurface = true; // DepthReferenceSurface
-    bool depthPositive = false;        // DepthOutputPositive
-    bool depthNegative = true;         // DepthOutputNegative
+    DecimalSeparator decimalSeparator = DecimalSeparator::Point;
+    BiberVersion biberVersion = BiberVersion::V5;
+    XmlUnits xmlUnits = XmlUnits::Metric;              // MetricStageCm: "Metric, Stage in centimeters"
+    DepthReference depthReference = DepthReference::Surface;
+    DepthSign depthSign = DepthSign::Negative;
     std::string depthOffset = "0";     // DepthOutputOffset, the field's text
     // Measurement settings, "Settings"
     std::string stationNr;             // StationNr
@@ -67,8 +75,7 @@ struct ExportOptions {
     std::string baremeStationId;       // StationIdentification
     std::string baremeMeasurementNr;   // MeasurementNr
     std::string baremeWaterLevel;      // WaterLevel, the field's text (centimetres)
-    bool baremeCentimeters = true;     // UseCentimeters
-    bool baremeMeters = false;         // UseMeters
+    BaremeUnits baremeUnits = BaremeUnits::Centimeters;
     // BAREME dialog labels: the gauge readings at start and end
     std::string baremeStartLabel;      // "%d cm"
     std::string baremeEndLabel;

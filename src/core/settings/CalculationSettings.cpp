@@ -54,8 +54,6 @@ bool StoreCalculationSettings(IniFile& ini, const CalculationSettingsForm& f, st
     return ok;
 }
 
-std::string NotAFloatMessage(const std::string& text) { return "'" + text + "' is not a valid floating point value"; }
-
 bool CopyCalculationSettings(const CalculationSettingsForm& f, CDischarge& d, UserInterface& ui) {
     auto& s = d.settings;
     d.SetPowerLawExponent(f.powerLaw);

@@ -61,7 +61,4 @@ bool StoreCalculationSettings(IniFile& programSettings, const CalculationSetting
 // error through ui; false then.
 bool CopyCalculationSettings(const CalculationSettingsForm& form, CDischarge& discharge, UserInterface& ui);
 
-// The standard conversion error of a text that is not a number.
-std::string NotAFloatMessage(const std::string& text);
-
 } // namespace fm

@@ -92,8 +92,7 @@ TEST(Bareme, MetresCentimetresAndThePointRules) {
     EXPECT_EQ(g[1].substr(0, 27), "01P   400  -1 1.0 0    1 10");
     EXPECT_EQ(g[2].substr(27, 26), " 40.0  35  35  0.0   0   0");
 
-    b.o.baremeCentimeters = false;
-    b.o.baremeMeters = true;
+    b.o.baremeUnits = BaremeUnits::Meters;
     auto lines = BuildBaremeLines(f.cd, b.in);
     auto fields = split(lines[2], '|');
     EXPECT_EQ(fields[2], "0");

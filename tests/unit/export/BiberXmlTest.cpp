@@ -102,12 +102,10 @@ TEST(BiberXmlPoint, OptionsAndEdgeRules) {
     for (const auto& c : cases) {
         PointFixture f;
         ExportOptions o;
-        o.biber7 = c.biber7;
-        o.biber5 = !c.biber7;
-        o.depthReferenceBottom = c.bottom;
-        o.depthReferenceSurface = !c.bottom;
-        o.useDecimalComma = c.comma;
-        o.metricCm = c.metricCm;
+        if (c.biber7) o.biberVersion = BiberVersion::V7;
+        if (c.bottom) o.depthReference = DepthReference::Bottom;
+        if (c.comma) o.decimalSeparator = DecimalSeparator::Comma;
+        if (c.metricCm) o.xmlUnits = XmlUnits::MetricStageCm;
         if (c.firstExcluded) f.pm.verticals[1].state = 0;
         if (c.firstLevel) f.pm.verticals[1].points[0].gaugeReading = 1234;
         if (c.startDepth) f.cd.config.edge1Depth = 0.2f;
@@ -166,7 +164,7 @@ TEST(BiberXmlPoint, OptionsAndEdgeRules) {
 TEST(BiberXmlPoint, CentimetreStageMultipliesTheMeanLevelOnly) {
     PointFixture f;
     ExportOptions o;
-    o.metricCm = true;
+    o.xmlUnits = XmlUnits::MetricStageCm;
     auto lines = BuildBiberXmlPoint(f.cd, f.pm, false, context(o));
     ASSERT_TRUE(lines);
     EXPECT_EQ(count(*lines, "WATERLEVEL=\"124.200\""), 3u);  // the three MEAS elements
@@ -217,8 +215,7 @@ TEST(BiberXmlTarvo, CellsBeamThreeSortAndBottomReference) {
                                 {t0 + 0.03, 8.0f, 1.0f, 0.1f, 0.05f, 0, std::vector<float>(12, 0.6f)}},
                                {3, 2, 4, 0});
     ExportOptions o;
-    o.depthReferenceBottom = true;
-    o.depthReferenceSurface = false;
+    o.depthReference = DepthReference::Bottom;
     cd.settings.useBeam3 = false;
     auto lines = BuildBiberXmlTarvo(cd, t.file("Verticals.dat"), context(o));
     ASSERT_TRUE(lines);
@@ -244,7 +241,7 @@ TEST(BiberXmlTarvo, CellsBeamThreeSortAndBottomReference) {
 
     // Beam 3 with the surface reference: its depths stay below the surface; a depth text equal
     // to one of beams 1 and 2 moves by 0.01 m; "10.00" sorts before "9.00" as text would.
-    o.depthReferenceBottom = false;
+    o.depthReference = DepthReference::Surface;
     cd.settings.useBeam3 = true;
     lines = BuildBiberXmlTarvo(cd, t.file("Verticals.dat"), context(o));
     ASSERT_TRUE(lines);

@@ -98,7 +98,7 @@ TEST(ExportExamples, ReportPagesAreValidRtfAndXmlIsWellFormed) {
         EXPECT_EQ(pages.header.paragraphs().size(), 4u);
 
         ExportOptions o;
-        o.useDecimalComma = true;
+        o.decimalSeparator = DecimalSeparator::Comma;
         BiberContext ctx;
         ctx.options = &o;
         ctx.siteName = ws.summary.field(SummaryField::SiteName);

@@ -4,6 +4,7 @@
 
 #include "ExportTestSupport.h"
 #include "support/IniFile.h"
+#include "support/KeyFilter.h"
 
 using namespace fm;
 
@@ -12,13 +13,58 @@ using exporttest::TempFolder;
 TEST(ExportOptions, DefaultsWhenNothingIsStoredAndKeysWhenItIs) {
     ExportOptions o;
     o.LoadProgramSettings(IniFile::fromText(""));
-    EXPECT_TRUE(o.useDecimalPoint && !o.useDecimalComma && o.biber5 && !o.biber7 && !o.metricCm && o.metric);
-    EXPECT_TRUE(!o.depthReferenceBottom && o.depthReferenceSurface && !o.depthPositive && o.depthNegative);
+    EXPECT_EQ(o.decimalSeparator, DecimalSeparator::Point);
+    EXPECT_EQ(o.biberVersion, BiberVersion::V5);
+    EXPECT_EQ(o.xmlUnits, XmlUnits::Metric);
+    EXPECT_EQ(o.depthReference, DepthReference::Surface);
+    EXPECT_EQ(o.depthSign, DepthSign::Negative);
     EXPECT_EQ(o.depthOffset, "0");
     o.LoadProgramSettings(IniFile::fromText("[settings]\nUseDecimalCommaForExport=1\nUSEBIBERVERSION7X=1\n"
-                                            "DepthReferenceBottom=1\nDepthOutputOffset=1.5\nUseMetricForExport=x\n"));
-    EXPECT_TRUE(o.useDecimalComma && o.biber7 && o.depthReferenceBottom && o.metric);
+                                            "DepthReferenceBottom=1\nDepthOutputOffset=1.5\nUseMetricForExport=x\n"
+                                            "DepthOutputNegative=0\n"));
+    EXPECT_EQ(o.decimalSeparator, DecimalSeparator::Comma);
+    EXPECT_EQ(o.biberVersion, BiberVersion::V7);
+    EXPECT_EQ(o.xmlUnits, XmlUnits::Metric);
+    EXPECT_EQ(o.depthReference, DepthReference::Bottom);
+    EXPECT_EQ(o.depthSign, DepthSign::Positive);
     EXPECT_EQ(o.depthOffset, "1.5");
+}
+
+// Files written by hand or by older versions may hold both keys of a pair on, or both off: the
+// choice is the one the writers have always made, and closing the dialog stores it consistently.
+TEST(ExportOptions, PairsWhoseKeysDisagreeLoadAsTheWritersUsedThem) {
+    TempFolder t;
+    const std::string path = t.file("Flowmere.INI");
+    {
+        IniFile seed(path);
+        ASSERT_TRUE(seed.writeString("Settings", "UseDecimalPointForExport", "1"));
+        ASSERT_TRUE(seed.writeString("Settings", "UseDecimalCommaForExport", "1"));
+        ASSERT_TRUE(seed.writeString("Settings", "UseBiberversion5x", "0"));
+        ASSERT_TRUE(seed.writeString("Settings", "UseBiberversion7x", "0"));
+        ASSERT_TRUE(seed.writeString("Settings", "UseMetricCMForExport", "1"));
+        ASSERT_TRUE(seed.writeString("Settings", "UseMetricForExport", "1"));
+        ASSERT_TRUE(seed.writeString("Settings", "DepthReferenceBottom", "0"));
+        ASSERT_TRUE(seed.writeString("Settings", "DepthReferenceSurface", "0"));
+    }
+    IniFile program(path);
+    ExportOptions o;
+    o.LoadProgramSettings(program);
+    EXPECT_EQ(o.decimalSeparator, DecimalSeparator::Comma);
+    EXPECT_EQ(o.biberVersion, BiberVersion::V5);
+    EXPECT_EQ(o.xmlUnits, XmlUnits::MetricStageCm);
+    EXPECT_EQ(o.depthReference, DepthReference::Surface);
+
+    std::string station;
+    o.Show(ExportKind::Xml, station, nullptr);
+    ASSERT_TRUE(o.Close(program, nullptr, station));
+    const IniFile reread(path);
+    const std::pair<const char*, bool> expected[] = {
+        {"UseDecimalPointForExport", false}, {"UseDecimalCommaForExport", true}, {"UseBiberversion5x", true},
+        {"UseBiberversion7x", false},        {"UseMetricCMForExport", true},     {"UseMetricForExport", false},
+        {"DepthReferenceBottom", false},     {"DepthReferenceSurface", true},
+    };
+    for (const auto& [key, on] : expected)
+        EXPECT_EQ(reread.readBool("Settings", key, !on), on) << key;
 }
 
 TEST(ExportOptions, CloseStoresTheKindsKeysEvenOnCancel) {
@@ -33,10 +79,8 @@ TEST(ExportOptions, CloseStoresTheKindsKeysEvenOnCancel) {
     std::string mainStation;
     o.Show(ExportKind::Xml, mainStation, &measurement);
     EXPECT_EQ(o.stationNr, "4711");
-    o.useDecimalComma = true;
-    o.useDecimalPoint = false;
-    o.depthReferenceBottom = true;
-    o.depthReferenceSurface = false;
+    o.decimalSeparator = DecimalSeparator::Comma;
+    o.depthReference = DepthReference::Bottom;
     o.stationNr = "0815";
     ASSERT_TRUE(o.Close(program, &measurement, mainStation)); // Cancel and OK store alike
     EXPECT_EQ(mainStation, "0815");
@@ -55,19 +99,18 @@ TEST(ExportOptions, CloseStoresTheKindsKeysEvenOnCancel) {
 
     // Depth file: its three keys and the depth reference.
     o.Show(ExportKind::Depth, mainStation, &measurement);
-    o.depthPositive = true;
-    o.depthNegative = false;
+    o.depthSign = DepthSign::Positive;
     o.depthOffset = "-2.5";
     o.Close(program, &measurement, mainStation);
     reread.reload();
     EXPECT_TRUE(reread.readBool("Settings", "DepthOutputPositive", false));
+    EXPECT_FALSE(reread.readBool("Settings", "DepthOutputNegative", true));
     EXPECT_EQ(reread.readString("Settings", "DepthOutputOffset", ""), "-2.5");
 
     // JAU: only the depth reference keys change.
     o.Show(ExportKind::Jau, mainStation, &measurement);
-    o.useDecimalComma = false;
-    o.depthReferenceBottom = false;
-    o.depthReferenceSurface = true;
+    o.decimalSeparator = DecimalSeparator::Point;
+    o.depthReference = DepthReference::Surface;
     o.Close(program, &measurement, mainStation);
     reread.reload();
     EXPECT_TRUE(reread.readBool("Settings", "UseDecimalCommaForExport", false));
@@ -93,7 +136,7 @@ TEST(ExportOptions, BaremeWaterLevelPrefill) {
         o.PrepareBareme(&m, c.start, c.end);
         EXPECT_EQ(o.baremeWaterLevel, c.expected) << c.stored << c.start << " " << c.end;
         EXPECT_EQ(o.baremeMeasurementNr, "7");
-        EXPECT_TRUE(o.baremeCentimeters && !o.baremeMeters);
+        EXPECT_EQ(o.baremeUnits, BaremeUnits::Centimeters);
     }
     ExportOptions o;
     o.PrepareBareme(nullptr, 1.234f, 1.25f);
@@ -121,12 +164,12 @@ TEST(ExportOptions, BaremeOkChecksInOrderAndStoresOnlyAfterOk) {
     EXPECT_NE(error.find("not a valid floating point value"), std::string::npos);
     EXPECT_FALSE(measurement.hasSection("BaremeSettings"));
     o.baremeWaterLevel = "123.5";
-    o.baremeMeters = true;
-    o.baremeCentimeters = false;
+    o.baremeUnits = BaremeUnits::Meters;
     ASSERT_TRUE(o.StoreBaremeAfterOk(measurement, &error));
     IniFile reread(t.file("M.INI"));
     EXPECT_DOUBLE_EQ(reread.readFloat("BaremeSettings", "WaterLevel", 0), 123.5);
     EXPECT_TRUE(reread.readBool("BaremeSettings", "UseMeters", false));
+    EXPECT_FALSE(reread.readBool("BaremeSettings", "UseCentimeters", true));
     EXPECT_EQ(reread.readString("BaremeSettings", "StationIdentification", ""), "S1");
 }
 
@@ -150,6 +193,27 @@ TEST(ExportOptions, NumericKeyFilter) {
         EXPECT_EQ(FilterNumericText(c.typed, c.field, c.sep), c.expected) << c.typed << " into " << c.field;
     EXPECT_EQ(FilterNumericKey("1.5", ',', '.'), '\0');
     EXPECT_EQ(FilterNumericKey("15", ',', '.'), '.');
+}
+
+// The values the command line gives for the water level and the depth offset: read as numbers,
+// a decimal comma taken as the point, never filtered character by character ("1e3" is not "13").
+TEST(ExportOptions, NumberFieldTextOfAGivenValue) {
+    struct Case {
+        const char* given;
+        const char* expected; // nullptr: refused
+    } cases[] = {
+        {"99,5", "99.5"}, {" 128.25 ", "128.25"}, {"-3", "-3"}, {"", ""}, {"1e3", "1e3"},
+        {"12x", nullptr}, {"1,2,3", nullptr}, {"1.5,2", nullptr}, {"--1", nullptr}, {"abc", nullptr},
+    };
+    for (const auto& c : cases) {
+        const auto text = NumberFieldText(c.given);
+        if (c.expected) {
+            ASSERT_TRUE(text) << c.given;
+            EXPECT_EQ(*text, c.expected) << c.given;
+        } else {
+            EXPECT_FALSE(text) << c.given;
+        }
+    }
 }
 
 TEST(ExportOptions, KindTexts) {
