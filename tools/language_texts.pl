@@ -32,7 +32,7 @@ for my $file (@ARGV) {
         print decode($1), ' = "', decode($2), "\"\r\n";
     }
     # TranslateKey("Text"), TrKey(lookup, "Text") and the local k("Text"): the text is its own key.
-    while ($src =~ /\b(?:TranslateKey|TrKey|k)\s*\(\s*(?:$arg\s*,\s*)?($lit)\s*\)/g) {
+    while ($src =~ /\b(?:TranslateKey|TrKey|k|tr)\s*\(\s*(?:$arg\s*,\s*)?($lit)\s*\)/g) {
         my $t = decode($1);
         print $t, ' = "', $t, "\"\r\n";
     }

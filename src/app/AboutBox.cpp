@@ -16,12 +16,15 @@
 #include "app/MainWindow.h"
 #include "app/Pictures.h"
 #include "app/WindowRegistry.h"
+#include "core/lang/TLang.h"
+#include "support/Text.h"
 
 namespace fm::app {
 
 VersionBlock ProgramVersionBlock() {
     VersionBlock b;
     b.productName = "Flowmere";
+    // Shown in the about box's language (AboutBox::FillVersionInfo).
     b.description = "River-discharge measurements of Tarvo, ZOX and Torvel meters";
     b.fileVersion = FileVersionText(FLOWMERE_PROJECT_VERSION, FLOWMERE_GIT_COMMIT);
     b.comments = "Velocity-area method: load, compute, check, report and export.";
@@ -31,7 +34,7 @@ VersionBlock ProgramVersionBlock() {
     return b;
 }
 
-AboutBox::AboutBox(const std::optional<VersionBlock>& block, QWidget* parent) : QDialog(parent) {
+AboutBox::AboutBox(const std::optional<VersionBlock>& block, QWidget* parent) : QDialog(parent), block_(block) {
     setObjectName(QStringLiteral("VersionAwareAbout"));
     setWindowTitle(fromUtf8(AboutTitle(block)));
     setModal(true);
@@ -54,16 +57,7 @@ AboutBox::AboutBox(const std::optional<VersionBlock>& block, QWidget* parent) : 
     reVersionInfo->setReadOnly(true);
     reVersionInfo->setLineWrapMode(QPlainTextEdit::NoWrap);
     reVersionInfo->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    QString text;
-    const QFontMetrics fm(reVersionInfo->font());
-    int widest = 0;
-    for (const std::string& line : AboutLines(block)) {
-        text += fromUtf8(line) + QLatin1Char('\n');
-        widest = std::max(widest, fm.horizontalAdvance(fromUtf8(line)));
-    }
-    reVersionInfo->setPlainText(text.trimmed());
-    // Every line readable without scrolling.
-    reVersionInfo->setMinimumSize(widest + 3 * fm.horizontalAdvance(QLatin1Char('M')), fm.lineSpacing() * 7);
+    FillVersionInfo();
 
     lblEmpty = new QLabel(this);
     lblEmpty->setObjectName(QStringLiteral("lblEmpty"));
@@ -81,6 +75,32 @@ AboutBox::AboutBox(const std::optional<VersionBlock>& block, QWidget* parent) : 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top, 1);
     layout->addLayout(ButtonRow({btnOK}));
+}
+
+void AboutBox::FillVersionInfo() {
+    const AboutTranslate translate = [](const std::string& key, const std::string& text) {
+        return cp1252ToUtf8(lang().Translate(key, utf8ToCp1252(text)));
+    };
+    std::optional<VersionBlock> shown = block_;
+    if (shown) {
+        shown->description = translate("ProgramDescription", shown->description);
+        shown->comments = translate("ProgramComments", shown->comments);
+    }
+    QString text;
+    const QFontMetrics fm(reVersionInfo->font());
+    int widest = 0;
+    for (const std::string& line : AboutLines(shown, translate)) {
+        text += fromUtf8(line) + QLatin1Char('\n');
+        widest = std::max(widest, fm.horizontalAdvance(fromUtf8(line)));
+    }
+    reVersionInfo->setPlainText(text.trimmed());
+    // Every line readable without scrolling.
+    reVersionInfo->setMinimumSize(widest + 3 * fm.horizontalAdvance(QLatin1Char('M')), fm.lineSpacing() * 7);
+}
+
+void AboutBox::showEvent(QShowEvent* event) {
+    FillVersionInfo();
+    QDialog::showEvent(event);
 }
 
 AboutBox* AboutBoxOf(QWidget* mainWindow) {

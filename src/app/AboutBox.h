@@ -26,6 +26,14 @@ public:
     QPlainTextEdit* reVersionInfo = nullptr;
     QLabel* lblEmpty = nullptr;
     QPushButton* btnOK = nullptr;
+
+protected:
+    // The version text is filled in the language on show.
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void FillVersionInfo();
+    std::optional<VersionBlock> block_;
 };
 
 // The box of the main window (made on first use, then kept).

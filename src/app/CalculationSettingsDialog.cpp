@@ -11,6 +11,7 @@
 
 #include "app/AppText.h"
 #include "app/DialogParts.h"
+#include "app/Translation.h"
 #include "app/MainWindow.h"
 #include "app/QtUserInterface.h"
 #include "app/WindowRegistry.h"
@@ -60,6 +61,7 @@ CalculationSettingsDialog::CalculationSettingsDialog(Workspace& ws, QWidget* par
     cbUnits = new QComboBox(general);
     cbUnits->setObjectName(QStringLiteral("cbUnits"));
     cbUnits->addItems({QStringLiteral("Metric"), QStringLiteral("Imperial")});
+    TranslateItems(cbUnits, {QStringLiteral("Metric"), QStringLiteral("Imperial")});
     edBottomCoefficient = new NumericEdit(general);
     edBottomCoefficient->setObjectName(QStringLiteral("edBottomCoefficient"));
     edBottomCoefficient->setMaximumWidth(80);

@@ -32,8 +32,21 @@ QRadioButton* Radio(const char* name, const char* caption, QWidget* parent) {
     return r;
 }
 
-QGroupBox* PairGroup(const char* caption, QRadioButton* a, QRadioButton* b, QWidget* parent) {
+// Captions the dialog's code places carry object names too, so the window walk translates them.
+QGroupBox* Group(const char* name, const char* caption, QWidget* parent) {
     auto* g = new QGroupBox(QString::fromLatin1(caption), parent);
+    g->setObjectName(QString::fromLatin1(name));
+    return g;
+}
+
+QLabel* Label(const char* name, const char* caption, QWidget* parent) {
+    auto* l = new QLabel(QString::fromLatin1(caption), parent);
+    l->setObjectName(QString::fromLatin1(name));
+    return l;
+}
+
+QGroupBox* PairGroup(const char* name, const char* caption, QRadioButton* a, QRadioButton* b, QWidget* parent) {
+    auto* g = Group(name, caption, parent);
     a->setParent(g);
     b->setParent(g);
     auto* l = new QVBoxLayout(g);
@@ -102,23 +115,23 @@ ExportConfirmDialog::ExportConfirmDialog(ExportOptions& options, IniFile& progra
     rbDepthReferenceSurface = Radio("rbDepthReferenceSurface", "Surface", pnlXMLOutputOptions);
     rbBiberversion5x = Radio("rbBiberversion5x", "Biberversion 5.x", pnlXMLOutputOptions);
     rbBiberversion7x = Radio("rbBiberversion7x", "Biberversion 7.x", pnlXMLOutputOptions);
-    auto* stationGroup = new QGroupBox(QStringLiteral("Station "), pnlXMLOutputOptions);
+    auto* stationGroup = Group("gbStation", "Station ", pnlXMLOutputOptions);
     edStationNr = Edit("edStationNr", stationGroup);
     auto* sl = new QHBoxLayout(stationGroup);
-    sl->addWidget(new QLabel(QStringLiteral("Station Nr."), stationGroup));
+    sl->addWidget(Label("lbStationNr", "Station Nr.", stationGroup));
     sl->addWidget(edStationNr);
     auto* xl = new QGridLayout(pnlXMLOutputOptions);
     xl->setContentsMargins(0, 0, 0, 0);
-    xl->addWidget(PairGroup("Metric ", rbMetric, rbMetric_CM, pnlXMLOutputOptions), 0, 0);
-    xl->addWidget(PairGroup("Decimals ", rbPoint, rbComma, pnlXMLOutputOptions), 0, 1);
-    xl->addWidget(PairGroup("Depth Reference", rbDepthReferenceBottom, rbDepthReferenceSurface, pnlXMLOutputOptions), 1, 0);
+    xl->addWidget(PairGroup("gbMetric", "Metric ", rbMetric, rbMetric_CM, pnlXMLOutputOptions), 0, 0);
+    xl->addWidget(PairGroup("gbDecimals", "Decimals ", rbPoint, rbComma, pnlXMLOutputOptions), 0, 1);
+    xl->addWidget(PairGroup("gbDepthReference", "Depth Reference", rbDepthReferenceBottom, rbDepthReferenceSurface, pnlXMLOutputOptions), 1, 0);
     xl->addWidget(stationGroup, 1, 1);
-    xl->addWidget(PairGroup("XML Export Parameter", rbBiberversion5x, rbBiberversion7x, pnlXMLOutputOptions), 2, 0);
+    xl->addWidget(PairGroup("gbXMLExportParameter", "XML Export Parameter", rbBiberversion5x, rbBiberversion7x, pnlXMLOutputOptions), 2, 0);
 
     // BAREME options
     pnlBaremeOptions = new QWidget(this);
     pnlBaremeOptions->setObjectName(QStringLiteral("pnlBaremeOptions"));
-    auto* user = new QGroupBox(QStringLiteral("User Settings "), pnlBaremeOptions);
+    auto* user = Group("gbUserSettings", "User Settings ", pnlBaremeOptions);
     edStationIdentification = Edit("edStationIdentification", user);
     edMeasurementNr = Edit("edMeasurementNr", user);
     edWaterLevel = new NumericEdit(user);
@@ -126,28 +139,30 @@ ExportConfirmDialog::ExportConfirmDialog(ExportOptions& options, IniFile& progra
     rbMeters = Radio("rbMeters", "Meters", user);
     rbCentimeters = Radio("rbCentimeters", "Centimetres", user);
     auto* ul = new QGridLayout(user);
-    ul->addWidget(new QLabel(QStringLiteral("Station Identification"), user), 0, 0);
+    ul->addWidget(Label("lbStationIdentification", "Station Identification", user), 0, 0);
     ul->addWidget(edStationIdentification, 0, 1, 1, 2);
-    ul->addWidget(new QLabel(QStringLiteral("Measurement Number"), user), 1, 0);
+    ul->addWidget(Label("lbMeasurementNr", "Measurement Number", user), 1, 0);
     ul->addWidget(edMeasurementNr, 1, 1, 1, 2);
-    ul->addWidget(new QLabel(QStringLiteral("Water Level"), user), 2, 0);
+    ul->addWidget(Label("lbWaterLevel", "Water Level", user), 2, 0);
     ul->addWidget(edWaterLevel, 2, 1);
-    ul->addWidget(new QLabel(QStringLiteral("cm"), user), 2, 2);
-    ul->addWidget(PairGroup("Units", rbMeters, rbCentimeters, user), 3, 0, 1, 3);
-    auto* notesGroup = new QGroupBox(QStringLiteral("Notes"), pnlBaremeOptions);
+    ul->addWidget(Label("lbWaterLevelUnit", "cm", user), 2, 2);
+    ul->addWidget(PairGroup("gbUnits", "Units", rbMeters, rbCentimeters, user), 3, 0, 1, 3);
+    auto* notesGroup = Group("gbNotes", "Notes", pnlBaremeOptions);
     memoNotes = new QPlainTextEdit(notesGroup);
     memoNotes->setObjectName(QStringLiteral("memoNotes"));
     memoNotes->setReadOnly(true);
     (new QVBoxLayout(notesGroup))->addWidget(memoNotes);
-    auto* levels = new QGroupBox(QStringLiteral("Waterlevels"), pnlBaremeOptions);
+    auto* levels = Group("gbWaterlevels", "Waterlevels", pnlBaremeOptions);
     lblStartValue = new QLabel(levels);
     lblStartValue->setObjectName(QStringLiteral("lblStartValue"));
     lblEndValue = new QLabel(levels);
     lblEndValue->setObjectName(QStringLiteral("lblEndValue"));
+    KeepUntranslated(lblStartValue); // gauge readings
+    KeepUntranslated(lblEndValue);
     auto* ll = new QGridLayout(levels);
-    ll->addWidget(new QLabel(QStringLiteral("Start:"), levels), 0, 0);
+    ll->addWidget(Label("lbStart", "Start:", levels), 0, 0);
     ll->addWidget(lblStartValue, 0, 1);
-    ll->addWidget(new QLabel(QStringLiteral("End:"), levels), 1, 0);
+    ll->addWidget(Label("lbEnd", "End:", levels), 1, 0);
     ll->addWidget(lblEndValue, 1, 1);
     auto* hint = new QLabel(QStringLiteral("Required values which are not available in the data. Please check and "
                                            "enter these values here. Notes on the right shown for reference only."),
@@ -168,7 +183,7 @@ ExportConfirmDialog::ExportConfirmDialog(ExportOptions& options, IniFile& progra
     // Depth file options
     pnlDepthOutputOptions = new QWidget(this);
     pnlDepthOutputOptions->setObjectName(QStringLiteral("pnlDepthOutputOptions"));
-    auto* depthGroup = new QGroupBox(QStringLiteral("Depth Values"), pnlDepthOutputOptions);
+    auto* depthGroup = Group("gbDepthValues", "Depth Values", pnlDepthOutputOptions);
     rbDepthPositive = Radio("rbDepthPositive", "Positive", depthGroup);
     rbDepthNegative = Radio("rbDepthNegative", "Negative", depthGroup);
     edDepthOffset = new NumericEdit(depthGroup);
@@ -176,9 +191,9 @@ ExportConfirmDialog::ExportConfirmDialog(ExportOptions& options, IniFile& progra
     auto* dl = new QGridLayout(depthGroup);
     dl->addWidget(rbDepthPositive, 0, 0);
     dl->addWidget(rbDepthNegative, 1, 0);
-    dl->addWidget(new QLabel(QStringLiteral("Offset"), depthGroup), 0, 1);
+    dl->addWidget(Label("lbOffset", "Offset", depthGroup), 0, 1);
     dl->addWidget(edDepthOffset, 0, 2);
-    dl->addWidget(new QLabel(QStringLiteral("m"), depthGroup), 0, 3);
+    dl->addWidget(Label("lbOffsetUnit", "m", depthGroup), 0, 3);
     auto* pl = new QVBoxLayout(pnlDepthOutputOptions);
     pl->setContentsMargins(0, 0, 0, 0);
     pl->addWidget(depthGroup);

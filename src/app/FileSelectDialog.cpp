@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "app/AppText.h"
+#include "app/Translation.h"
 #include "app/Pictures.h"
 #include "core/workspace/FileSelection.h"
 #include "support/IniFile.h"
@@ -27,8 +28,10 @@ FileSelectDialog::FileSelectDialog(IniFile& programSettings, QWidget* parent)
     setModal(true);
 
     auto* folderGroup = new QGroupBox(QStringLiteral("Folder:"), this);
+    folderGroup->setObjectName(QStringLiteral("gbFolder"));
     lbFolder = new QLabel(folderGroup);
     lbFolder->setObjectName(QStringLiteral("lbFolder"));
+    KeepUntranslated(lbFolder); // the folder's path
     lbFolder->setWordWrap(true);
     lbFolder->setTextInteractionFlags(Qt::TextSelectableByMouse);
     DirectoryListBox1 = new QListWidget(folderGroup);
@@ -46,12 +49,14 @@ FileSelectDialog::FileSelectDialog(IniFile& programSettings, QWidget* parent)
     filesBox->addWidget(FileListBox);
 
     auto* dataFrom = new QLabel(QStringLiteral("Data from:"), this);
+    dataFrom->setObjectName(QStringLiteral("lbDataFrom"));
     cbInstrument = new QComboBox(this);
     cbInstrument->setObjectName(QStringLiteral("cbInstrument"));
     cbInstrument->addItems({QStringLiteral("Tarvo"), QStringLiteral("ZOX"), QStringLiteral("Torvel")});
     cbFileType = new QComboBox(this);
     cbFileType->setObjectName(QStringLiteral("cbFileType"));
     cbFileType->addItems({QStringLiteral("Standard"), QStringLiteral("Raw")});
+    TranslateItems(cbFileType, {QStringLiteral("FileType_Standard"), QStringLiteral("FileType_Raw")});
     cbFileType->setCurrentIndex(0);
 
     ImageTarvo = new QLabel(this);

@@ -29,12 +29,14 @@ TextOutputSettingsDialog::TextOutputSettingsDialog(IniFile& programSettings, QWi
     setModal(true);
 
     auto* output = new QGroupBox(QStringLiteral("Output to file "), this);
+    output->setObjectName(QStringLiteral("gbOutputToFile"));
     edFileName = new QLineEdit(output);
     edFileName->setObjectName(QStringLiteral("edFileName"));
     edFileName->setMinimumWidth(360);
     (new QVBoxLayout(output))->addWidget(edFileName);
 
     auto* options = new QGroupBox(QStringLiteral("Options"), this);
+    options->setObjectName(QStringLiteral("gbOptions"));
     cbSummary = Check("cbSummary", "Summary", options);
     cbDetails = Check("cbDetails", "Details for each profile", options);
     cbStandardDeviations = Check("cbStandardDeviations", "Mean Velocity and Standard Deviations per depth", options);

@@ -11,6 +11,7 @@
 
 #include "app/AppText.h"
 #include "app/Translation.h"
+#include "core/lang/TLang.h"
 
 namespace fm::app {
 
@@ -51,10 +52,16 @@ bool TextViewWindow::ShowFile(const QString& path, QString* error) {
     const QByteArray bytes = f.readAll();
     reText->clear();
     setWindowTitle(path);
+    showsFile_ = true;
     reText->setPlainText(withPlainLineEnds(DecodeFileText(bytes)));
     show();
     raise();
     return true;
+}
+
+void TextViewWindow::showEvent(QShowEvent* event) {
+    if (!showsFile_) setWindowTitle(fromCp1252(lang().Translate("FormTextView_FormTextView", "View Text")));
+    QDialog::showEvent(event);
 }
 
 } // namespace fm::app

@@ -19,6 +19,13 @@ public:
 
     QPlainTextEdit* reText = nullptr;
     QPushButton* btnOK = nullptr;
+
+protected:
+    // Before a file is on show, the title is the window's own (in the language of the moment).
+    void showEvent(QShowEvent* event) override;
+
+private:
+    bool showsFile_ = false;
 };
 
 // A file's text for showing: UTF-8 when it is valid UTF-8, else Windows-1252.

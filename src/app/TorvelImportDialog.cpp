@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "app/AppText.h"
+#include "app/Translation.h"
 #include "app/QtUserInterface.h"
 #include "core/lang/TLang.h"
 #include "core/torvel/TorvelReader.h"
@@ -125,7 +126,9 @@ void TorvelImportDialog::ShowSummary() {
     if (!success_ || !reader_) return;
     int row = 0;
     for (const TorvelSummaryField& f : reader_->Summary()) {
-        summaryGrid_->addWidget(new QLabel(fromUtf8(f.caption), summaryBox_), row, 0);
+        auto* caption = new QLabel(fromUtf8(f.caption), summaryBox_);
+        caption->setObjectName(fromUtf8(f.name));
+        summaryGrid_->addWidget(caption, row, 0);
         auto* e = new QLineEdit(fromUtf8(f.text), summaryBox_);
         e->setReadOnly(true);
         e->setMinimumWidth(140);
@@ -133,6 +136,7 @@ void TorvelImportDialog::ShowSummary() {
         ++row;
     }
     summaryGrid_->setRowStretch(row, 1);
+    TranslateForm(this); // the captions are made after the window was translated
 }
 
 } // namespace fm::app

@@ -7,6 +7,7 @@
 #include <QChart>
 #include <QChartView>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
@@ -24,6 +25,7 @@ namespace fm::app {
 namespace {
 
 constexpr const char* kKeep = "fmKeepUntranslated";
+constexpr const char* kItemKeys = "fmItemKeys";
 constexpr const char* kGeneration = "fmTranslatedGeneration";
 int generation = 1; // counts language changes; a window translated in an older one is redone
 
@@ -77,8 +79,21 @@ void TranslateChart(QChartView* view, const QString& prefix) {
         if (!Kept(s) && !s->name().isEmpty()) s->setName(Translated(s, "name", s->name(), base + QLatin1Char('_') + s->objectName()));
 }
 
+void TranslateListItems(QComboBox* list) {
+    const QStringList keys = list->property(kItemKeys).toStringList();
+    QVariantList designed = list->property("fmTrSource_items").toList();
+    for (int i = 0; i < list->count() && i < keys.size(); ++i) {
+        if (designed.size() <= i) designed.append(list->itemText(i));
+        const std::string defaultBytes = toCp1252(designed[i].toString());
+        const std::string found = lang().Translate(toCp1252(keys[i]), defaultBytes);
+        list->setItemText(i, found == defaultBytes ? designed[i].toString() : fromCp1252(found));
+    }
+    list->setProperty("fmTrSource_items", designed);
+}
+
 void TranslateObject(QObject* o, const QString& prefix) {
     if (o->property(kKeep).toBool()) return;
+    if (auto* list = qobject_cast<QComboBox*>(o); list && list->property(kItemKeys).isValid()) TranslateListItems(list);
     const QString key = prefix + o->objectName();
     if (auto* tabs = qobject_cast<QTabWidget*>(o)) {
         for (int i = 0; i < tabs->count(); ++i) {
@@ -153,6 +168,10 @@ void TranslateAllForms() {
 
 void KeepUntranslated(QObject* object) {
     if (object) object->setProperty(kKeep, true);
+}
+
+void TranslateItems(QComboBox* list, const QStringList& keys) {
+    if (list) list->setProperty(kItemKeys, keys);
 }
 
 void InstallWindowTranslation(QObject* application) {

@@ -24,6 +24,7 @@ ZoxToTextWindow::ZoxToTextWindow(UserInterface& ui, QWidget* parent) : QDialog(p
     setModal(true);
 
     auto* options = new QGroupBox(QStringLiteral("Options "), this);
+    options->setObjectName(QStringLiteral("gbOptions"));
     cbHeader = new QCheckBox(QStringLiteral("Header"), options);
     cbHeader->setObjectName(QStringLiteral("cbHeader"));
     cbSummary = new QCheckBox(QStringLiteral("Summary"), options);
@@ -41,6 +42,7 @@ ZoxToTextWindow::ZoxToTextWindow(UserInterface& ui, QWidget* parent) : QDialog(p
     ol->addStretch(1);
 
     auto* output = new QGroupBox(QStringLiteral("Output to file "), this);
+    output->setObjectName(QStringLiteral("gbOutputToFile"));
     edFileName = new QLineEdit(output);
     edFileName->setObjectName(QStringLiteral("edFileName"));
     btnSave = new QPushButton(QStringLiteral("Save"), output);

@@ -14,6 +14,10 @@
 #include <QTabWidget>
 #include <QValueAxis>
 #include <QVBoxLayout>
+#include <QRegularExpression>
+#include <QAbstractAxis>
+#include <QPushButton>
+#include <map>
 #include <memory>
 
 #include "GuiTestSupport.h"
@@ -27,6 +31,7 @@
 #include "core/lang/TLang.h"
 #include "core/workspace/Workspace.h"
 #include "support/IniFile.h"
+#include "support/Text.h"
 
 using namespace fm;
 using namespace fm::app;
@@ -235,8 +240,8 @@ private Q_SLOTS:
 
     // A recording run of the window program (measurements of each instrument, every page, every
     // `--dialog` window) asks only for keys the English reference holds, each with a text there:
-    // a text added to a window without regenerating Flowmere_EN.LNG fails here. (A key the program
-    // asks for with different texts is listed in [DifferentTexts].)
+    // a text added to a window without regenerating Flowmere_EN.LNG fails here, as does a key asked
+    // for with two different English texts.
     void everyRecordedKeyIsInTheEnglishFile() {
         const QByteArray dataHome = qgetenv("XDG_DATA_HOME"), dataDirs = qgetenv("XDG_DATA_DIRS");
         qputenv("XDG_DATA_HOME", path("nodata").toUtf8()); // no DEFAULT.LNG anywhere: recording
@@ -270,17 +275,109 @@ private Q_SLOTS:
 
         const IniFile english(toPath(fm::guitest::SourceDir() + "/data/Flowmere_EN.LNG"));
         QStringList missing;
+        std::map<std::string, std::string> textOf; // upper-case key -> its first English text
         for (const std::string& line : recorded) {
             const size_t eq = line.find(" = \"");
             if (eq == std::string::npos || eq == 0) continue;
             const std::string key = line.substr(0, eq), text = line.substr(eq + 4);
             if (text == "\"") continue; // nothing to translate
-            if (english.readString("Text", key, "").empty() && english.readString("DifferentTexts", key, "").empty() &&
-                !missing.contains(QString::fromStdString(key)))
+            // A language file's reader drops blanks around keys: such a key could never be found.
+            if (QString::fromStdString(key).trimmed() != QString::fromStdString(key)) {
+                missing << "[" + QString::fromStdString(key) + "] (a blank at an end)";
+                continue;
+            }
+            // One text per key (keys match without regard to case): a file holds one text for it.
+            const auto [known, first] = textOf.emplace(toUpperAscii(key), text);
+            if (!first && known->second != text && !missing.contains(QString::fromStdString(key)))
+                missing << QString::fromStdString(key) + " (asked for with different texts)";
+            if (english.readString("Text", key, "").empty() && !missing.contains(QString::fromStdString(key)))
                 missing << QString::fromStdString(key);
         }
         QVERIFY2(recorded.size() > 300, "the run recorded too little");
         QVERIFY2(missing.isEmpty(), qPrintable("Flowmere_EN.LNG lacks (tools/record_language.sh): " + missing.join(", ")));
+    }
+
+    // Every text a user reads in the windows comes through the language files: with a language
+    // whose every text is the English one behind a marker, each example on every page and every
+    // `--dialog` window shows no caption, title, menu item, list entry or chart text without it.
+    // Values (numbers, names from the measurement) are told apart by the owner: widgets the walk
+    // leaves alone and that the code fills with values are skipped.
+    void everyShownTextComesFromTheLanguageFile() {
+        const QChar mark(0x00A4);
+        const IniFile english(toPath(fm::guitest::SourceDir() + "/data/Flowmere_EN.LNG"));
+        QByteArray pseudo = "[Text]\r\n";
+        for (const auto& [key, text] : english.sectionValues("Text"))
+            pseudo += QByteArray::fromStdString(key) + " = \"\xA4" + QByteArray::fromStdString(text) + "\"\r\n";
+        Write(path("Flowmere_XX.LNG"), pseudo);
+        Write(path("LANGUAGE.INI"), "[Languages]\r\nXX=Marked\r\n[Settings]\r\nSelectedLanguage=0\r\n");
+        lang().Start(program(), nullptr);
+        QCOMPARE(QString::fromStdString(lang().LanguageCode()), QStringLiteral("XX"));
+        fm::guitest::CopyTree(fm::guitest::SourceDir() + "/examples", path("examples"));
+        auto run = fm::guitest::StartProgram(path("Flowmere.INI"));
+        run->ui.setUnattended(true);
+        ModalAnswerer closeStrayWindows;
+
+        // Lists of names and values: instruments, section methods (never translated), languages,
+        // ports, folders, the file mask, and the meter's listing heading (its columns line up
+        // with the meter's lines).
+        const QStringList values{"FormFileSelect_cbInstrument", "FormEdit_cbSectionMethod", "FormLanguage_cbLanguageSelect",
+                                 "FormZOXConnect_cbPort",       "FormZOXConnect_DriveComboBox1", "FormZOXConnect_ZOXFileListBox[tip]",
+                                 "FormZOXConnect_lblFileHeader"};
+        QStringList plain;
+        auto check = [&](const QString& where, QString text) {
+            text.remove(QLatin1Char('&'));
+            if (text.startsWith(mark) || !text.contains(QRegularExpression("[A-Za-z]{2}"))) return;
+            if (text.startsWith(QLatin1Char('/')) || values.contains(where.section('(', 0, 0) + where.section(')', 1)))
+                return; // a path: the main window's title, a folder
+            const QString entry = where + ": " + text.left(60);
+            if (!plain.contains(entry)) plain << entry;
+        };
+        auto collect = [&](QWidget* window) {
+            const QString w = window->objectName();
+            check(w, window->windowTitle());
+            for (QWidget* c : window->findChildren<QWidget*>()) {
+                if (!c->isVisibleTo(window) || c->window() != window) continue;
+                const QString where = w + "_" + c->objectName() + "(" + c->metaObject()->className() + ")";
+                if (auto* l = qobject_cast<QLabel*>(c)) check(where, l->text());
+                else if (auto* b = qobject_cast<QAbstractButton*>(c)) check(where, b->text());
+                else if (auto* g = qobject_cast<QGroupBox*>(c)) check(where, g->title());
+                else if (auto* t = qobject_cast<QTabWidget*>(c)) {
+                    for (int i = 0; i < t->count(); ++i) check(where, t->tabText(i));
+                } else if (auto* cb = qobject_cast<QComboBox*>(c)) {
+                    for (int i = 0; i < cb->count(); ++i) check(where, cb->itemText(i));
+                } else if (auto* v = qobject_cast<QChartView*>(c)) {
+                    check(where, v->chart()->title().section('\n', 0, 0));
+                    for (QAbstractAxis* a : v->chart()->axes()) check(where, a->titleText());
+                    for (QAbstractSeries* s : v->chart()->series())
+                        if (s->isVisible()) check(where, s->name());
+                }
+                if (!c->toolTip().isEmpty()) check(where + "[tip]", c->toolTip());
+            }
+            for (QAction* a : window->findChildren<QAction*>())
+                if (a->isVisible() && !a->isSeparator()) check(w + "_" + a->objectName() + "(QAction)", a->text());
+            for (QMenu* m : window->findChildren<QMenu*>()) check(w + "_" + m->objectName() + "(QMenu)", m->title());
+        };
+        for (const char* file : {"zox/RIVER1.ZOX", "zox/ICE.ZOX", "zox/CHECK.QQC", "tarvo/clean/MEAS.cfg",
+                                 "torvel/brevik_short.tsv"}) {
+            QVERIFY2(run->window->OpenMeasurementFile(path("examples/") + file), file);
+            QTabWidget* pages = run->window->pcMain;
+            for (int i = 0; i < pages->count(); ++i) {
+                pages->setCurrentIndex(i);
+                QApplication::processEvents();
+                collect(run->window.get());
+            }
+            for (const ScreenshotWindow& named : screenshotWindows()) {
+                QWidget* opened = named.open(*run->window);
+                QVERIFY2(opened, named.name.c_str());
+                QApplication::processEvents();
+                collect(opened);
+                opened->hide();
+                QApplication::processEvents();
+            }
+        }
+        run.reset();
+        for (const QString& entry : plain) qWarning("shown without a language file text: %s", qPrintable(entry));
+        QVERIFY2(plain.isEmpty(), "texts shown without a language file text (listed above)");
     }
 
     // A missing LANGUAGE.INI offers English alone; a stored position outside the list selects it.

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The English reference holds every text the tables and the sources' messages ask for (the keys a
-# recording run meets in the windows are checked by the GUI test LanguageTests).
+# recording run meets in the windows are checked by the GUI test LanguageTests), and no key asked
+# for has a blank at either end.
 set -u
 bin=$1
 src=$2
@@ -13,7 +14,13 @@ trap 'rm -f "${TMPDIR:-/tmp}"/lf_*.$$' EXIT
   "$bin/language_keys"
   find "$src/src" -name '*.cpp' ! -path '*/upgrader/*' ! -path '*/boot/*' ! -path '*/core/lang/*' \
     ! -name 'Translation.cpp' | xargs perl "$src/tools/language_texts.pl"
-} | keys >"${TMPDIR:-/tmp}/lf_asked.$$"
+} | tr -d '\r' >"${TMPDIR:-/tmp}/lf_lines.$$"
+keys <"${TMPDIR:-/tmp}/lf_lines.$$" >"${TMPDIR:-/tmp}/lf_asked.$$"
+# A language file's reader drops the blanks around a key, so a key with a blank at either end
+# could never be found there.
+blanks=$(awk '{ i = index($0, " = \""); if (i > 1) { k = substr($0, 1, i - 1); if (k ~ /^[ \t]|[ \t]$/) print "[" k "]" } }' \
+  "${TMPDIR:-/tmp}/lf_lines.$$" | sort -u)
+[ -z "$blanks" ] || { echo "keys with a blank at an end (no language file can hold them):"; echo "$blanks"; fail=1; }
 missing=$(LC_ALL=C comm -23 "${TMPDIR:-/tmp}/lf_asked.$$" "${TMPDIR:-/tmp}/lf_en.$$")
 [ -z "$missing" ] || { echo "Flowmere_EN.LNG lacks (run tools/record_language.sh):"; echo "$missing"; fail=1; }
 exit $fail

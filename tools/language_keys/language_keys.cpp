@@ -1,6 +1,6 @@
 // language_keys: prints the texts the program looks up from its tables (measurement methods,
-// quality issues and their actions, the export kinds) as `key = "English text"` lines, one per
-// key. A recording run only meets the entries its example files use; tools/record_language.sh adds
+// quality issues and their actions, the export kinds, the ZOX data text of every measurement
+// method) as `key = "English text"` lines, one per key. A recording run only meets the entries its example files use; tools/record_language.sh adds
 // these so that the language files hold every one.
 #include <cstdio>
 #include <set>
@@ -8,6 +8,7 @@
 
 #include "core/compute/QualityIssues.h"
 #include "core/export/ExportOptions.h"
+#include "core/export/ZoxDataText.h"
 #include "core/model/MeasurementMethod.h"
 
 int main() {
@@ -31,6 +32,12 @@ int main() {
         const ExportKindTexts t = ExportKindInfo(kind);
         print(t.captionKey, t.captionDefault);
         print(t.messageKey, t.messageDefault);
+    }
+    // The data text's lines depend on the measurement method (surface and ice factors).
+    for (int code = 0; code <= LastNamedMethod; ++code) {
+        CDischarge d;
+        d.measurement.measurementMethod = static_cast<int16_t>(code);
+        BuildZoxDataText(d, DischargeResult{}, {}, ZoxDataTextOptions{}, record, 0);
     }
     return 0;
 }

@@ -24,6 +24,7 @@
 
 #include "app/charts/ChartItems.h"
 #include "app/charts/GraphSettingsDialog.h"
+#include "app/Translation.h"
 #include "core/charts/CrossSection.h"
 #include "core/charts/GraphSettings.h"
 #include "core/charts/VerticalViews.h"
@@ -243,7 +244,9 @@ ChartsController::ChartsController(Workspace& workspace, const ChartWidgets& wid
     auto* vx = AddScatter(w_.ChartProfileVx, "SeriesVelocityX", QStringLiteral("Vx"), QImage());
     vx->setMarkerSize(8);
     vx->setColor(Qt::blue);
-    AddLine(w_.ChartProfileVx, "SeriesPowerlaw", QStringLiteral("Powerlaw [6]"), QPen(ToQColor(PowerLawSeriesColour), 2));
+    // Titled by the workspace with the exponent ("Powerlaw [%d]", translated there).
+    KeepUntranslated(AddLine(w_.ChartProfileVx, "SeriesPowerlaw", QStringLiteral("Powerlaw [6]"),
+                             QPen(ToQColor(PowerLawSeriesColour), 2)));
     AddLine(w_.ChartProfileVx, "SeriesMeanV", QStringLiteral("Mean Vel."), QPen(QColor(0, 140, 0), 1.5, Qt::DashLine));
     auto* beam3 = AddScatter(w_.ChartProfileVx, "SeriesVelocityBeam3", QStringLiteral("V Beam3"), QImage());
     beam3->setMarkerShape(QScatterSeries::MarkerShapeRectangle);

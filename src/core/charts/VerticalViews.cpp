@@ -229,9 +229,9 @@ PointVerticalView ShowPointVertical(const PointMeasurement& point, const CDischa
     view.fields.set(PanelField::ProfilesOrCoefficient, strf("%.2f", static_cast<double>(v.bottomCoefficient)));
     view.bottomCoefficientEnabled = v.method == Multipoint;
     const char* method = MeasurementMethodName(v.method);
-    // The label reuses the language key of the measurement-method caption, with a shorter default.
+    // The label has a key of its own: its text is shorter than the measurement-method caption's.
     view.fields.set(PanelField::CalculationMethod,
-                    Tr(translate, CaptionLanguageKey(Caption::MeasureMethod), "Measure Method") + " " +
+                    Tr(translate, "VevadiForm_lbCalculationMethod", "Measure Method") + " " +
                         Tr(translate, method, method));
     view.fields.set(PanelField::MeanVelocity, strf("%.3f", v.meanVelocity * V));
     view.fields.set(PanelField::Discharge, strf("%.3f", v.q * Q));

@@ -37,7 +37,7 @@ std::string BuildZoxDataText(const CDischarge& d, const DischargeResult& result,
         out += strf("%-25s%d\r\n", k("Measure_time:").c_str(), static_cast<int>(c.measuringTime));
         out += numberLine("Spacing:", c.spacing * s.lengthFactor);
         out += numberLine("Upstream_water_level:", c.waterLevel1 * s.lengthFactor);
-        out += numberLine("Downstream_water_level: ", c.waterLevel2 * s.lengthFactor);
+        out += numberLine("Downstream_water_level:", c.waterLevel2 * s.lengthFactor);
         out += textLine("Section_method:", SectionMethodName(languageIndex, mv.sectionMethod));
         out += textLine("Measure_method:", k(MeasurementMethodName(mv.measurementMethod)));
         if (mv.measurementMethod == IsoSurface) out += numberLine("Surface_factor:", mv.surfaceCoefficient);

@@ -2,13 +2,15 @@
 
 namespace fm {
 
-std::vector<std::string> AboutLines(const std::optional<VersionBlock>& block) {
-    if (!block) return {"No version information available."};
-    std::vector<std::string> lines{"Product Name   :" + block->productName};
-    if (!block->description.empty()) lines.push_back("Description    :" + block->description);
-    if (!block->fileVersion.empty()) lines.push_back("File Version   :" + block->fileVersion);
+std::vector<std::string> AboutLines(const std::optional<VersionBlock>& block, const AboutTranslate& translate) {
+    auto tr = [&](const char* key, const char* text) { return translate ? translate(key, text) : std::string(text); };
+    if (!block) return {tr("AboutNoVersion", "No version information available.")};
+    std::vector<std::string> lines{tr("AboutProductName", "Product Name   :") + block->productName};
+    if (!block->description.empty()) lines.push_back(tr("AboutDescription", "Description    :") + block->description);
+    if (!block->fileVersion.empty()) lines.push_back(tr("AboutFileVersion", "File Version   :") + block->fileVersion);
     if (!block->comments.empty()) lines.push_back(block->comments);
-    lines.push_back("Build date: " + block->buildDate + ", time: " + block->buildTime);
+    lines.push_back(tr("AboutBuildDate", "Build date: ") + block->buildDate + tr("AboutBuildTime", ", time: ") +
+                    block->buildTime);
     return lines;
 }
 

@@ -76,7 +76,8 @@ void AddCheckRow(ReportDocument& doc, const ReportSource& src, const std::string
     if (auto v = parseDouble(valueText)) {
         value = *v;
     } else {
-        result = tr(src, "Fail");
+        // Its own key: keys match without regard to case, so "Fail" would share the text of "FAIL".
+        result = tr(src, "NotANumberFail", "Fail");
         value = -1;
     }
     bool outside = value < minimum || value > maximum;
@@ -156,7 +157,7 @@ void BuildQualityCheckTables(ReportDocument& doc, const ReportSource& s) {
         row("AmpliCheck", "Amplitude Check", strf("%4.1f", amplitudeRatio), 0.8, 1.2);
         row("SNR", "SNR (dB)", strf("%4.1f", meanSnr), snrMin, 100);
         row("TemperatureC", "Temperature (\xb0" "C)", field(s, 14), -5, 40);
-        row("Battery", "Battery Voltage", field(s, 16), 9, 15);
+        row("BatteryVoltage", "Battery Voltage", field(s, 16), 9, 15);
         row("Amplitude1", "Amp. Beam 1 (Counts)", field(s, 7), 30, 255);
         row("Amplitude2", "Amp. Beam 2 (Counts)", field(s, 8), 30, 255);
         row("NoiseB1", "Noise level Beam 1", field(s, 17), 40, 255);
@@ -165,7 +166,7 @@ void BuildQualityCheckTables(ReportDocument& doc, const ReportSource& s) {
     }
     row("SNR1", "SNR Beam 1 (dB)", field(s, 9), snrMin, 100);
     row("SNR2", "SNR Beam 2 (dB)", field(s, 10), snrMin, 100);
-    AddCheckRow(doc, s, tr(s, "MeanV", "Mean V") + s.velocityLabel, field(s, 5), -0.25 * vf, 2.5 * vf);
+    AddCheckRow(doc, s, tr(s, "MeanVCheck", "Mean V") + s.velocityLabel, field(s, 5), -0.25 * vf, 2.5 * vf);
     row("MeanFlowAngle", "Mean Flow Angle(\xb0)", field(s, 24), -angleMax, angleMax);
     row("CorrelationB1", "Correlation Beam 1", field(s, 11), correlationMin, 100);
     row("CorrelationB2", "Correlation Beam 2", field(s, 12), correlationMin, 100);
@@ -175,8 +176,8 @@ void BuildQualityCheckTables(ReportDocument& doc, const ReportSource& s) {
     row("AmpliCheck", "Amplitude Check", strf("%4.1f", amplitudeRatio), 0.8, 1.2);
     row("NoiseB1", "Noise level Beam 1", field(s, 17), 40, 255);
     row("NoiseB2", "Noise level Beam 2", field(s, 18), 40, 255);
-    row("Temperature", "Temperature (\xb0" "C)", field(s, 14), -5, 40);
-    row("Battery", "Battery Voltage", field(s, 16), 9, 15);
+    row("TemperatureC", "Temperature (\xb0" "C)", field(s, 14), -5, 40);
+    row("BatteryVoltage", "Battery Voltage", field(s, 16), 9, 15);
 }
 
 void BuildMeasurementReport(ReportDocument& doc, const ReportSource& s) {

@@ -494,22 +494,22 @@ void TorvelReader::FillSummary() {
     const DischargeResult& r = *result_;
     auto text = [&](int i) { return ToDisplay(header_.Value(i), fileUtf8_); };
     summary_ = {
-        {"Discharge", strf("%.4f", r.discharge)},
-        {"Width", strf("%.3f", r.width)},
-        {"Area", strf("%.3f", r.area)},
-        {"Mean depth", strf("%.3f", r.meanDepth)},
-        {"Mean Velocity", strf("%.3f", r.meanVelocity)},
-        {"Measurement method:", text(f.sectionMethod)},
-        {"Nr. Of Verticals", strf("%d", r.verticals)},
-        {"Start edge", text(f.startEdge)},
-        {"First edge position", strf("%.2f", cd.config.edge1Position)},
-        {"Last edge position", strf("%.2f", cd.config.edge2Position)},
-        {"Stage:", strf("%.2f", cd.config.waterLevel1)},
-        {"Operator:", text(f.operatorName)},
-        {"Site:", text(f.site)},
-        {"Instrument", text(f.instrument)},
-        {"Serial Nr.", text(f.serialNumber)},
-        {"Date/Time", FormatDateTime("dd-mm-yyyy hh:nn:ss", cd.measurement.endTime)},
+        {"lbDischarge", "Discharge", strf("%.4f", r.discharge)},
+        {"lbWidth", "Width", strf("%.3f", r.width)},
+        {"lbArea", "Area", strf("%.3f", r.area)},
+        {"lbMeanDepth", "Mean depth", strf("%.3f", r.meanDepth)},
+        {"lbMeanVelocity", "Mean Velocity", strf("%.3f", r.meanVelocity)},
+        {"lbSectionMethod", "Measurement method:", text(f.sectionMethod)},
+        {"lbNrOfVerticals", "Nr. Of Verticals", strf("%d", r.verticals)},
+        {"lbStartEdge", "Start edge", text(f.startEdge)},
+        {"lbFirstEdge", "First edge position", strf("%.2f", cd.config.edge1Position)},
+        {"lbLastEdge", "Last edge position", strf("%.2f", cd.config.edge2Position)},
+        {"lbStage", "Stage:", strf("%.2f", cd.config.waterLevel1)},
+        {"lbOperator", "Operator:", text(f.operatorName)},
+        {"lbSite", "Site:", text(f.site)},
+        {"lbInstrument", "Instrument", text(f.instrument)},
+        {"lbSerialNr", "Serial Nr.", text(f.serialNumber)},
+        {"lbDateTime", "Date/Time", FormatDateTime("dd-mm-yyyy hh:nn:ss", cd.measurement.endTime)},
     };
 }
 

@@ -13,8 +13,10 @@
 
 namespace fm {
 
-// What the Torvel window shows after a load: caption -> text, in the window's order.
+// What the Torvel window shows after a load: caption -> text, in the window's order. The name is
+// the caption label's object name (its language key is TorvelReaderForm_<name>).
 struct TorvelSummaryField {
+    std::string name;
     std::string caption;
     std::string text; // UTF-8
 };

@@ -19,7 +19,7 @@ void Workspace::ShowMeasurement(const DischargeResult& r, const UncertaintyResul
     SummaryView& s = summary;
 
     // Counter, chart titles, selector range.
-    s.powerLawSeriesTitle = strf("Powerlaw [%d]", discharge.PowerLawExponent());
+    s.powerLawSeriesTitle = strf(Translate("PowerlawSeries", "Powerlaw [%d]").c_str(), discharge.PowerLawExponent());
     s.profileSelectorMax = r.verticals;
 
     SummaryInput in;
@@ -52,7 +52,8 @@ void Workspace::ShowMeasurement(const DischargeResult& r, const UncertaintyResul
     if (r.verticals == 0) {
         s.noVerticalsShown = true;
         ui.message(MessageKind::Error, "Error",
-                   "Error showing verticals. (Maybe all verticals are marked invalid ?)");
+                   cp1252ToUtf8(Translate("ErrorShowingVerticals",
+                                          "Error showing verticals. (Maybe all verticals are marked invalid ?)")));
         return;
     }
 

@@ -15,6 +15,9 @@ TEST(ShippedLanguages, EveryListedFileTranslatesEveryKey) {
     const IniFile english(data + "Flowmere_EN.LNG");
     const auto reference = english.sectionValues("Text");
     ASSERT_GT(reference.size(), 300u);
+    // tools/record_language.sh lists a key the program asks for with different English texts
+    // apart: no language file could hold the right text for both places.
+    EXPECT_TRUE(english.sectionValues("DifferentTexts").empty()) << "keys with different English texts in Flowmere_EN.LNG";
     const auto listed = IniFile(data + "LANGUAGE.INI").sectionValues("Languages");
     ASSERT_FALSE(listed.empty());
     bool englishListed = false;
