@@ -10,7 +10,7 @@ declare -A layer=(
   [settings]=1 [compute]=1
   [tarvo]=2 [zox]=2 [link]=2
   [torvel]=3
-  [export]=4
+  [export]=4 [formats]=4
   [present]=5
   [charts]=6
   [workspace]=7

@@ -1,13 +1,13 @@
 // The workspace's start-up, settings and opening flows.
 #include "core/workspace/Workspace.h"
 
+#include "core/formats/InstrumentFormat.h"
 #include "core/lang/TLang.h"
 #include "core/model/MeasurementMethod.h"
 #include "core/present/SummaryField.h"
 #include "core/settings/CommandLine.h"
 #include "core/settings/ProgramSettings.h"
 #include "core/settings/SettingsLocation.h"
-#include "core/tarvo/TarvoMeasurement.h"
 #include "core/torvel/TorvelReader.h"
 #include "support/AtomicFile.h"
 #include "support/Paths.h"
@@ -59,10 +59,6 @@ std::string Workspace::Translate(const char* key, const char* defaultText) const
 }
 
 int Workspace::LanguageIndex() const { return lang.SelectedIndex(); }
-
-void Workspace::Error(const char* key, const char* defaultText, const std::string& tail) {
-    ui.message(MessageKind::Error, "Error", cp1252ToUtf8(Translate(key, defaultText)) + tail);
-}
 
 void Workspace::ApplyUnitScheme(int storedUnits, int displayUnits) {
     fm::ApplyUnitScheme(units, discharge.settings, storedUnits, displayUnits, LanguageCode);
@@ -121,9 +117,9 @@ OpenResult Workspace::OpenMeasurement(const FileChoice& choice) {
 OpenResult Workspace::OpenChosen(const FileChoice& choice) {
     SelectedPath = choice.selectedPath;
     SelectedFileName = choice.selectedName.empty() ? FileNameOf(SelectedPath) : choice.selectedName;
-    const bool tarvo = choice.instrument == Instrument::Tarvo;
+    const InstrumentFormat* format = FormatOf(choice.instrument);
     MeasurementSettings.emplace(
-        CompanionFilePath(SelectedPath, ".INI", PathRuleKind(tarvo ? Origin::Tarvo : Origin::ZoxFile)));
+        CompanionFilePath(SelectedPath, ".INI", PathRuleKind(format ? format->origin() : Origin::ZoxFile)));
     ResetPageLayout(pages);
     origin = Origin::None;
     torvel.reset();
@@ -131,29 +127,12 @@ OpenResult Workspace::OpenChosen(const FileChoice& choice) {
 
     discharge.siteName = BaseName(SelectedPath);
     summary.fields.set(SummaryField::SiteName, discharge.siteName);
+    if (!format) return OpenResult::Failed;
 
-    switch (choice.instrument) {
-    case Instrument::Tarvo:
-        ConfigFilePath = SelectedPath;
-        rawVerticals = choice.fileType == TarvoFileType::Raw;
-        VerticalsFilePath = TarvoVerticalsPath(ConfigFilePath, rawVerticals);
-        caption = VerticalsFilePath;
-        origin = Origin::Tarvo;
-        discharge.instrumentName = "Tarvo";
-        ApplyUnitScheme(1, discharge.settings.units);
-        return LoadTarvo();
-    case Instrument::Zox: {
-        caption = SelectedPath;
-        origin = Origin::ZoxFile;
-        discharge.instrumentName = "ZOX";
-        const OpenResult r = LoadPointFile(SelectedPath);
-        pages.exportTextfile = true;
-        return r;
-    }
-    case Instrument::Torvel:
-        return OpenTorvel(SelectedPath);
-    }
-    return OpenResult::Failed;
+    const LoadContext context = MakeLoadContext();
+    MeasurementRecords records = Records();
+    const OpenRequest request{.path = SelectedPath, .rawVerticals = choice.fileType == TarvoFileType::Raw};
+    return Take(*format, format->Open(request, records, context), context, true);
 }
 
 OpenResult Workspace::Reload() {
@@ -163,70 +142,74 @@ OpenResult Workspace::Reload() {
 }
 
 OpenResult Workspace::ReloadMeasurement() {
+    const InstrumentFormat* format = FormatOf(origin);
+    const MeasurementOnShow shown{.origin = origin, .configFile = ConfigFilePath, .rawVerticals = rawVerticals,
+                                  .pointFile = ZoxFilePath};
+    if (!format || !format->CanReload(shown)) return OpenResult::NothingChosen;
     const std::string site = discharge.siteName;
-    switch (origin) {
-    case Origin::Tarvo:
-        if (!fileExists(ConfigFilePath)) return OpenResult::NothingChosen;
-        ClearMeasurement();
-        discharge.siteName = site;
-        summary.fields.set(SummaryField::SiteName, site);
-        return LoadTarvo();
-    case Origin::ZoxFile:
-    case Origin::QuickCheck:
-    case Origin::TorvelImport: {
-        if (ZoxFilePath.empty()) return OpenResult::NothingChosen;
-        const std::string path = ZoxFilePath;
-        ClearMeasurement();
-        discharge.siteName = site;
-        summary.fields.set(SummaryField::SiteName, site);
-        const OpenResult r = LoadPointFile(path);
-        // As after opening: the loader hides the text export of a file with raw samples.
-        if (origin != Origin::TorvelImport) pages.exportTextfile = true;
-        return r;
-    }
-    case Origin::None: break;
-    }
-    return OpenResult::NothingChosen;
+    ClearMeasurement();
+    discharge.siteName = site;
+    summary.fields.set(SummaryField::SiteName, site);
+
+    const LoadContext context = MakeLoadContext();
+    MeasurementRecords records = Records();
+    return Take(*format, format->Reload(shown, records, context), context, false);
 }
 
-OpenResult Workspace::LoadTarvo() {
-    notes.clear();
-    const TarvoLoadResult r = LoadTarvoMeasurement(discharge, ConfigFilePath, rawVerticals, result);
-    switch (r.status) {
-    case TarvoLoadStatus::Ok:
+MeasurementRecords Workspace::Records() { return {discharge, point, result, pointData, torvel}; }
+
+LoadContext Workspace::MakeLoadContext() {
+    return LoadContext{
+        .ui = ui,
+        .translate = [this](const std::string& key,
+                            const std::string& text) { return Translate(key.c_str(), text.c_str()); },
+        .numericalAverage = options.useNumericalAverage,
+        .lists = options.lists,
+        // The side files and the trace are diagnostics: written only when the trace is asked for.
+        .traceFolder = options.debugTrace ? ResolveSideFileFolder(ProgramDirectory()) : std::string(),
+    };
+}
+
+OpenResult Workspace::Take(const InstrumentFormat& format, const LoadedMeasurement& m, const LoadContext& context,
+                           bool opened) {
+    origin = m.origin;
+    if (!m.caption.empty()) caption = m.caption;
+    if (!m.configFile.empty()) {
+        ConfigFilePath = m.configFile;
+        rawVerticals = m.rawVerticals;
+    }
+    if (!m.verticalsFile.empty()) VerticalsFilePath = m.verticalsFile;
+    if (m.selectedName) SelectedFileName = *m.selectedName;
+    ZoxFilePath = m.pointFile;
+    if (m.storedUnits) ApplyUnitScheme(*m.storedUnits, discharge.settings.units);
+    if (opened && origin == Origin::TorvelImport) {
+        pages.verticalChartPage = "Velocities";
+        pages.exportTextfile = false;
+    }
+    // A ZOX file offers its text export, also where its raw-sample pages hid it; an import does not.
+    const bool zoxFile = origin == Origin::ZoxFile || origin == Origin::QuickCheck;
+    if (m.status != LoadStatus::Loaded) {
+        if (m.status == LoadStatus::NoVerticals) summary.fields.set(SummaryField::SiteName, "?");
+        if (zoxFile) pages.exportTextfile = true;
+        return OpenResult::Failed;
+    }
+    MeasurementRecords records = Records();
+    format.BuildLists(records, units, context);
+    if (m.pointResult) {
+        ShowPointPages();
+        result = point.result;
+        uncertainty = point.uncertainty;
+        hasUncertainty = true;
+        ShowMeasurement(result, &uncertainty);
+    } else {
         hasUncertainty = false;
         ShowMeasurement(result, nullptr);
-        return OpenResult::Shown;
-    case TarvoLoadStatus::NoVerticals:
-        Error(r.messageKey.c_str(), r.messageDefault.c_str(), r.messagePath);
-        summary.fields.set(SummaryField::SiteName, "?");
-        return OpenResult::Failed;
-    case TarvoLoadStatus::VerticalsFileNotFound:
-    case TarvoLoadStatus::ConfigurationFailed:
-        break;
     }
-    Error(r.messageKey.c_str(), r.messageDefault.c_str(), r.messagePath);
-    return OpenResult::Failed;
+    if (zoxFile) pages.exportTextfile = true;
+    return OpenResult::Shown;
 }
 
-OpenResult Workspace::LoadPointFile(const std::string& path) {
-    ZoxLoadOptions o;
-    o.numericalAverage = options.useNumericalAverage;
-    o.lists = options.lists;
-    o.torvelOrigin = origin == Origin::TorvelImport;
-    // The side files and the trace are diagnostics: written only when the trace is asked for.
-    if (options.debugTrace) o.sideFolder = o.debugFolder = ResolveSideFileFolder(ProgramDirectory());
-    o.translate = [this](const std::string& key, const std::string& text) {
-        return Translate(key.c_str(), text.c_str());
-    };
-    o.ui = &ui;
-    if (ReadZox(path, discharge, point, pointData, o) < 0) return OpenResult::Failed;
-    ApplyUnitScheme(point.header.units(), discharge.settings.units);
-    BuildZoxLists(point, units, o, pointData);
-
-    ZoxFilePath = path;
-    // A Torvel import stays one (its converted file is a .ZOX); a .QQC file is a quick check.
-    if (pointData.quickQualityCheck && origin == Origin::ZoxFile) origin = Origin::QuickCheck;
+void Workspace::ShowPointPages() {
     pages.verticalChartPage = "Velocities";
     pages.fieldQualityCheckTitle = pointData.qualityPageTitle;
     if (pointData.quickQualityCheck) pages.fieldQualityCheckPage = true;
@@ -242,12 +225,6 @@ OpenResult Workspace::LoadPointFile(const std::string& path) {
     if (!pointData.averageSnr.empty()) summary.fields.set(SummaryField::SNR, pointData.averageSnr);
     if (!pointData.averageCorrelation.empty()) summary.fields.set(SummaryField::Correlation, pointData.averageCorrelation);
     if (!pointData.averageTemperature.empty()) summary.fields.set(SummaryField::Temperature, pointData.averageTemperature);
-
-    result = point.result;
-    uncertainty = point.uncertainty;
-    hasUncertainty = true;
-    ShowMeasurement(result, &uncertainty);
-    return OpenResult::Shown;
 }
 
 } // namespace fm

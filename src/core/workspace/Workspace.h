@@ -29,6 +29,10 @@ namespace fm {
 class UserInterface;
 class TLang;
 class TorvelReader;
+class InstrumentFormat;
+struct LoadContext;
+struct LoadedMeasurement;
+struct MeasurementRecords;
 
 enum class TarvoFileType { Standard = 0, Raw = 1 };
 
@@ -167,14 +171,15 @@ private:
     OpenResult ReloadMeasurement();
     // A fresh start for every load: result records, text lists and measurement values.
     void ClearMeasurement();
-    // Configuration then verticals, as the Tarvo branch and the reload do.
-    OpenResult LoadTarvo();
-    // The point loader on a .ZOX/.QQC file (or the one converted from a Torvel file).
-    OpenResult LoadPointFile(const std::string& path);
-    // ImportTorvel, the ZOX file beside the TSV file, then the point loader on it.
-    OpenResult OpenTorvel(const std::string& path);
-    // An error box: translated text (8-bit) followed by an untranslated tail (a path).
-    void Error(const char* key, const char* defaultText, const std::string& tail = {});
+    // The formats' view of the workspace: its records and the options of a load.
+    MeasurementRecords Records();
+    LoadContext MakeLoadContext();
+    // Takes a format's outcome (opened: a file chosen, else a reload): files, origin, the unit
+    // scheme of the stored units, the format's lists, the pages and ShowMeasurement.
+    OpenResult Take(const InstrumentFormat& format, const LoadedMeasurement& m, const LoadContext& context,
+                    bool opened);
+    // The pages and summary fields of a point measurement read.
+    void ShowPointPages();
 };
 
 } // namespace fm

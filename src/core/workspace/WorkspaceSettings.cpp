@@ -1,6 +1,7 @@
 // The workspace's side of the calculation settings dialog: OK and "Apply to All Verticals".
 #include "core/workspace/Workspace.h"
 
+#include "core/formats/InstrumentFormat.h"
 #include "core/zox/ZoxFile.h"
 #include "support/AtomicFile.h"
 #include "support/Numbers.h"
@@ -30,7 +31,7 @@ bool Workspace::ApplyBottomCoefficientToAllVerticals() {
         return false;
     }
     for (PointVertical& slot : point.verticals) slot.bottomCoefficient = *coefficient;
-    if (!IsPointMeasurement(origin) || ZoxFilePath.empty()) return false;
+    if (!WriteBackOf(origin).zoxFile || ZoxFilePath.empty()) return false;
     ZoxWriteOptions o;
     o.torvelOrigin = origin == Origin::TorvelImport;
     o.ui = &ui;

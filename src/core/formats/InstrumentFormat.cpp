@@ -1,0 +1,31 @@
+#include "core/formats/InstrumentFormat.h"
+
+namespace fm {
+
+void InstrumentFormat::BuildLists(MeasurementRecords&, const UnitScheme&, const LoadContext&) const {}
+
+const std::vector<const InstrumentFormat*>& InstrumentFormats() {
+    // An explicit list rather than static registrars in the formats' files: the core is a static
+    // library, whose linker drops a file that nothing refers to, registrar and all.
+    static const std::vector<const InstrumentFormat*> all = {&TarvoFormat(), &ZoxFormat(), &TorvelFormat()};
+    return all;
+}
+
+const InstrumentFormat* FormatOf(Instrument instrument) {
+    for (const InstrumentFormat* format : InstrumentFormats())
+        if (format->instrument() == instrument) return format;
+    return nullptr;
+}
+
+const InstrumentFormat* FormatOf(Origin origin) {
+    for (const InstrumentFormat* format : InstrumentFormats())
+        if (format->ReadsAgain(origin)) return format;
+    return nullptr;
+}
+
+WriteBack WriteBackOf(Origin origin) {
+    const InstrumentFormat* format = FormatOf(origin);
+    return format ? format->writeBack() : WriteBack{};
+}
+
+} // namespace fm
