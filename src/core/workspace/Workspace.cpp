@@ -100,8 +100,7 @@ void Workspace::ClearMeasurement() {
     discharge.ClearVerticals();
     discharge.ClearCells();
     discharge.current = CDischarge::CurrentVertical{};
-    point = PointMeasurement{};
-    point.InitialiseSlots();
+    point = PointMeasurement{}; // its slots start as InitialiseSlots leaves them
     ZoxFilePath.clear();
 }
 
