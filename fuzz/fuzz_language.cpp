@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fm::TLang t;
     t.Start(dir + "Flowmere", &ui);
     (void)t.Translate("NotConnected", "NOT CONNECTED !");
-    (void)t.TranslateKey("Q");
+    (void)t.Translate("Q", "Q");
     for (int i = -1; i <= static_cast<int>(t.LanguageEntries().size()); ++i) t.SelectLanguage(i, &ui);
     (void)t.SelectedIndex();
     return 0;

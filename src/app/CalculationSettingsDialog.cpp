@@ -118,7 +118,7 @@ CalculationSettingsDialog::CalculationSettingsDialog(Workspace& ws, QWidget* par
     connect(cbUnits, &QComboBox::currentIndexChanged, this, [this] {
         if (filling_) return;
         ws_.ui.message(MessageKind::Warning, "Warning",
-                       cp1252ToUtf8(ws_.Translate("WarningRestart",
+                       cp1252ToUtf8(ws_.translate("WarningRestart",
                                                   "You must close and restart the program after changing the units !")));
     });
     connect(btnApply, &QPushButton::clicked, this, [this] {

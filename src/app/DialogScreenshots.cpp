@@ -31,8 +31,8 @@ QWidget* OpenExport(MainWindow& window, ExportKind kind, const char* extension) 
     const ExportKindTexts t = ExportKindInfo(kind);
     ExportConfirmDialog::Request r;
     r.kind = kind;
-    r.caption = fromCp1252(ws.Translate(t.captionKey, t.captionDefault));
-    r.message = fromCp1252(ws.Translate(t.messageKey, t.messageDefault));
+    r.caption = fromCp1252(ws.translate(t.captionKey, t.captionDefault));
+    r.message = fromCp1252(ws.translate(t.messageKey, t.messageDefault));
     r.path = fromPath(ChangeFileExt(ws.SelectedPath, extension));
     r.measurement = ws.MeasurementSettings ? &*ws.MeasurementSettings : nullptr;
     window.exportConfirm()->Prepare(r);

@@ -14,7 +14,7 @@
 
 #include "app/AppText.h"
 #include "app/Translation.h"
-#include "core/lang/TLang.h"
+#include "core/lang/Translator.h"
 #include "support/IniFile.h"
 #include "support/KeyFilter.h"
 #include "support/UserInterface.h"
@@ -283,7 +283,7 @@ void ExportConfirmDialog::OkPressed() {
         if (auto missing = options_.CheckBaremeOk()) {
             const std::string field = missing->field;
             ui_.message(MessageKind::Error, "Error",
-                        cp1252ToUtf8(lang().Translate(missing->messageKey, missing->messageDefault)));
+                        cp1252ToUtf8(Translator{}(missing->messageKey, missing->messageDefault)));
             QLineEdit* target = field == "StationIdentification" ? edStationIdentification
                                 : field == "MeasurementNr"       ? edMeasurementNr
                                                                  : static_cast<QLineEdit*>(edWaterLevel);

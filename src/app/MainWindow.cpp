@@ -143,7 +143,7 @@ MainWindow::MainWindow(Workspace& workspace, QtUserInterface& ui, QWidget* paren
     textView_ = new TextViewWindow(this);
     torvelImport_ = new TorvelImportDialog(ui_, this);
     zoxToText_->buildListing = [this](const ZoxDataTextOptions& o) {
-        return BuildZoxDataText(ws_.discharge, ws_.result, ws_.pointData.timeSeries, o, Translator(),
+        return BuildZoxDataText(ws_.discharge, ws_.result, ws_.pointData.timeSeries, o, ws_.translate,
                                 ws_.LanguageIndex());
     };
     zoxToText_->refuseOutput = [this](const std::vector<std::string>& outputs) {

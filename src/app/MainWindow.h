@@ -126,7 +126,6 @@ private:
 
     // The opening flow after a file choice; a Torvel file first goes through its import window.
     void OpenChoice(FileChoice choice);
-    TranslateFn Translator() const;
     void ApplyLayout();
     void ApplyCaptions();
     void changeEvent(QEvent* event) override;

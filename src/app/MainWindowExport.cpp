@@ -99,8 +99,8 @@ ExportConfirmDialog::Request MainWindow::ExportRequest(ExportKind kind, const st
     const ExportKindTexts t = ExportKindInfo(kind);
     ExportConfirmDialog::Request r;
     r.kind = kind;
-    r.caption = fromCp1252(ws_.Translate(t.captionKey, t.captionDefault));
-    r.message = fromCp1252(ws_.Translate(t.messageKey, t.messageDefault));
+    r.caption = fromCp1252(ws_.translate(t.captionKey, t.captionDefault));
+    r.message = fromCp1252(ws_.translate(t.messageKey, t.messageDefault));
     r.path = fromPath(path);
     r.measurement = ws_.MeasurementSettings ? &*ws_.MeasurementSettings : nullptr;
     return r;
@@ -149,7 +149,7 @@ void MainWindow::ExportToBareme() {
     in.points = &ws_.point;
     in.now = Now();
     in.ui = &ui_;
-    in.translate = Translator();
+    in.translate = ws_.translate;
     if (!WriteBaremeFile(ws_.discharge, in, path, &error)) {
         ui_.message(MessageKind::Error, "Error", "No BAREME file written: " + error);
         return;
@@ -168,7 +168,7 @@ void MainWindow::ExportToJau() {
     in.points = &ws_.point;
     in.verticals = ws_.result.verticals;
     in.ui = &ui_;
-    in.translate = Translator();
+    in.translate = ws_.translate;
     std::string error;
     if (!WriteJauFile(ws_.discharge, in, path, &error)) {
         ui_.message(MessageKind::Error, "Error", "No JAU file written: " + error);
@@ -192,7 +192,7 @@ void MainWindow::SaveReportPage(ReportPage page) {
 }
 
 void MainWindow::ExportGraphics() {
-    const QString name = ChooseSaveFile(fromCp1252(ws_.Translate("Save Graphics", "Save Graphics")),
+    const QString name = ChooseSaveFile(fromCp1252(ws_.translate("Save Graphics", "Save Graphics")),
                                         QStringLiteral("Bitmap (.BMP) (*.BMP);;All Files (*)"),
                                         fromCp1252(ws_.discharge.siteName));
     if (name.isEmpty()) return;
@@ -216,7 +216,7 @@ void MainWindow::ExportGraphics() {
         return;
     }
     ui_.message(MessageKind::Information, "Information",
-                SavedGraphicsMessage(cp1252ToUtf8(ws_.Translate("SavedGraphicsTo", "Saved Graphics to :")), paths));
+                SavedGraphicsMessage(cp1252ToUtf8(ws_.translate("SavedGraphicsTo", "Saved Graphics to :")), paths));
 }
 
 } // namespace fm::app

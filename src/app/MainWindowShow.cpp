@@ -111,14 +111,10 @@ void MainWindow::OpenMeasurement() {
     OpenChoice(fileSelect_->choice());
 }
 
-TranslateFn MainWindow::Translator() const {
-    return [this](const std::string& key, const std::string& text) { return ws_.Translate(key.c_str(), text.c_str()); };
-}
-
 void MainWindow::OpenChoice(FileChoice choice) {
     if (choice.instrument == Instrument::Torvel) {
         const size_t seen = ui_.history().size();
-        if (!torvelImport_->Run(fromPath(choice.selectedPath), Translator())) return;
+        if (!torvelImport_->Run(fromPath(choice.selectedPath), ws_.translate)) return;
         // The file accepted in the window (the user may have opened another one there).
         choice.selectedPath = toPath(torvelImport_->fileName());
         choice.selectedName.clear();
@@ -297,8 +293,8 @@ void MainWindow::ShowPanelKind(bool tarvo) {
     pnlAdditional->setVisible(tarvo);
     pnlPointSettings->setVisible(!tarvo);
     lbCalculationMethod->setVisible(!tarvo);
-    lbProfiles_BCFactor->setText(tarvo ? fromCp1252(ws_.Translate("VevadiForm_lbNrOfProfiles", "Nr.of Profiles"))
-                                       : fromCp1252(ws_.Translate("VevadiForm_lbBottomCoeff", "Bottom Coeff.")));
+    lbProfiles_BCFactor->setText(tarvo ? fromCp1252(ws_.translate("VevadiForm_lbNrOfProfiles", "Nr.of Profiles"))
+                                       : fromCp1252(ws_.translate("VevadiForm_lbBottomCoeff", "Bottom Coeff.")));
 }
 
 void MainWindow::ShowVertical(int n) {

@@ -24,7 +24,7 @@ void OpenManual(MainWindow& window) {
     const ManualLookup manual = FindManual(ManualFolders(ProgramDirectory()), ws.lang.LanguageCode());
     if (!manual.found) {
         ws.ui.message(MessageKind::Error, "Error",
-                      cp1252ToUtf8(ws.Translate("ManualNotFound", "User manual not found. Missing file: ")) +
+                      cp1252ToUtf8(ws.translate("ManualNotFound", "User manual not found. Missing file: ")) +
                           manual.path);
         return;
     }

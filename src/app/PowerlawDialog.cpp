@@ -34,10 +34,6 @@ void Fill(QXYSeries* series, const ChartSeries& data) {
     series->replace(points);
 }
 
-TranslateFn TranslatorOf(Workspace& ws) {
-    return [&ws](const std::string& key, const std::string& text) { return ws.Translate(key.c_str(), text.c_str()); };
-}
-
 } // namespace
 
 PowerlawDialog::PowerlawDialog(MainWindow& window, QWidget* parent) : QDialog(parent), window_(window) {
@@ -100,8 +96,8 @@ void PowerlawDialog::Prepare() {
     accepted_ = false;
     const bool tarvo = ws.origin == Origin::Tarvo && !ws.VerticalsFilePath.empty();
     const PowerLawFitChart chart =
-        BuildPowerLawFit(tarvo ? ws.VerticalsFilePath : std::string(), ws.discharge, udOrder->value(), TranslatorOf(ws));
-    setWindowTitle(fromCp1252(chart.caption.empty() ? ws.Translate("FormFindPowerlaw_FormFindPowerlaw", "Powerlaw fitting")
+        BuildPowerLawFit(tarvo ? ws.VerticalsFilePath : std::string(), ws.discharge, udOrder->value(), ws.translate);
+    setWindowTitle(fromCp1252(chart.caption.empty() ? ws.translate("FormFindPowerlaw_FormFindPowerlaw", "Powerlaw fitting")
                                                     : chart.caption));
     Fill(SeriesVx, chart.vx);
     if (tarvo)
@@ -115,7 +111,7 @@ void PowerlawDialog::DrawProfile() { Fill(SeriesPowerlaw, PowerLawFitCurve(udOrd
 void PowerlawDialog::done(int result) {
     Workspace& ws = window_.workspace();
     if (ws.origin == Origin::Tarvo)
-        accepted_ = ClosePowerLawFit(ws.discharge, udOrder->value(), ws.ui, TranslatorOf(ws));
+        accepted_ = ClosePowerLawFit(ws.discharge, udOrder->value(), ws.ui, ws.translate);
     QDialog::done(result);
 }
 

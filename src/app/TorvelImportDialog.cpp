@@ -16,7 +16,7 @@
 #include "app/AppText.h"
 #include "app/Translation.h"
 #include "app/QtUserInterface.h"
-#include "core/lang/TLang.h"
+#include "core/lang/Translator.h"
 #include "core/torvel/TorvelReader.h"
 
 namespace fm::app {
@@ -69,7 +69,7 @@ QString TorvelImportDialog::fileName() const { return edFileName->text(); }
 
 TorvelImportDialog::~TorvelImportDialog() = default;
 
-bool TorvelImportDialog::Run(const QString& presetPath, TranslateFn translate) {
+bool TorvelImportDialog::Run(const QString& presetPath, Translator translate) {
     reader_ = std::make_unique<TorvelReader>(&discharge_, &result_, &points_, &ui_, std::move(translate));
     preset_ = presetPath;
     success_ = false;
@@ -98,7 +98,7 @@ void TorvelImportDialog::OpenFile() {
     if (chooseOpenFile) {
         path = chooseOpenFile();
     } else {
-        QFileDialog dialog(this, fromCp1252(lang().Translate("OpenTorvelFile", "Open Torvel File")));
+        QFileDialog dialog(this, fromCp1252(Translator{}("OpenTorvelFile", "Open Torvel File")));
         dialog.setNameFilter(QStringLiteral("Torvel (*.TSV *.tsv)"));
         dialog.setDefaultSuffix(QStringLiteral("TSV"));
         dialog.setFileMode(QFileDialog::ExistingFile);

@@ -36,7 +36,7 @@ public:
     // Shows the window modally: with a preset path the file is loaded at once, otherwise the open
     // dialog comes first. True when it closed with OK after a successful load; fileName() is then
     // the file accepted. Unattended runs load the preset file and take a successful load as OK.
-    bool Run(const QString& presetPath, TranslateFn translate);
+    bool Run(const QString& presetPath, Translator translate);
 
     bool success() const { return success_; }
     QString fileName() const;

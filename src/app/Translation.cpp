@@ -19,6 +19,7 @@
 
 #include "app/AppText.h"
 #include "core/lang/TLang.h"
+#include "core/lang/Translator.h"
 
 namespace fm::app {
 
@@ -38,7 +39,7 @@ QString Translated(QObject* holder, const char* slot, const QString& current, co
     // Without a translation the designed text stays as it is (also characters outside the
     // language files' code page).
     const std::string defaultBytes = toCp1252(designed.toString());
-    const std::string found = lang().Translate(toCp1252(key), defaultBytes);
+    const std::string found = Translator{}(toCp1252(key), defaultBytes);
     const QString text = found == defaultBytes ? designed.toString() : fromCp1252(found);
     holder->setProperty(source.constData(), designed);
     holder->setProperty(shown.constData(), text);

@@ -36,7 +36,7 @@
 #include "app/QtUserInterface.h"
 #include "app/Translation.h"
 #include "app/WindowRegistry.h"
-#include "core/lang/TLang.h"
+#include "core/lang/Translator.h"
 #include "support/IniFile.h"
 
 namespace fm::app {
@@ -83,7 +83,7 @@ QIcon NewFolderIcon() {
     return QIcon(pm);
 }
 
-QString Tr(const char* key, const char* text) { return fromCp1252(lang().Translate(key, text)); }
+QString Tr(const char* key, const char* text) { return fromCp1252(Translator{}(key, text)); }
 
 } // namespace
 

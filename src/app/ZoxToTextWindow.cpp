@@ -12,7 +12,7 @@
 #include <QVBoxLayout>
 
 #include "app/AppText.h"
-#include "core/lang/TLang.h"
+#include "core/lang/Translator.h"
 #include "support/Paths.h"
 #include "support/UserInterface.h"
 
@@ -117,7 +117,7 @@ void ZoxToTextWindow::showEvent(QShowEvent* event) {
 void ZoxToTextWindow::done(int result) {
     if (!saved_) {
         const Answer a = ui_.ask(MessageKind::Warning, "Warning",
-                                 cp1252ToUtf8(lang().Translate("DataNotSavedMessage", "This data was not saved. Save now ?")),
+                                 cp1252ToUtf8(Translator{}("DataNotSavedMessage", "This data was not saved. Save now ?")),
                                  {Answer::Yes, Answer::No});
         if (a == Answer::Yes) Save();
     }

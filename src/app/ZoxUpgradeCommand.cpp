@@ -8,6 +8,7 @@
 #include "app/WindowRegistry.h"
 #include "core/settings/SettingsLocation.h"
 #include "support/Text.h"
+#include "support/UserInterface.h"
 
 namespace fm::app {
 
@@ -24,7 +25,7 @@ std::string UpgraderProgramPath() {
 void StartZoxFirmwareUpgrade(MainWindow& window) {
     Workspace& ws = window.workspace();
     const std::string warning =
-        cp1252ToUtf8(ws.Translate("UpgradeWarning", "Upgrading will delete all data on the ZOX !"));
+        cp1252ToUtf8(ws.translate("UpgradeWarning", "Upgrading will delete all data on the ZOX !"));
     if (ws.ui.ask(MessageKind::Warning, "Warning", warning, {Answer::Ok, Answer::Cancel}) != Answer::Ok) return;
 
     const std::string path = UpgraderProgramPath();

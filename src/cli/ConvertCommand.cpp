@@ -48,8 +48,7 @@ int runConvert(const std::vector<std::string>& argsIn, const Globals& globals) {
     StartLanguage(globals, ui);
     CDischarge discharge;
     PointMeasurement point;
-    TorvelReader reader(&discharge, &point.result, &point, &ui,
-                        [](const std::string& key, const std::string& text) { return lang().Translate(key, text); });
+    TorvelReader reader(&discharge, &point.result, &point, &ui); // texts from the language files started above
     if (!ImportTorvel(reader, input, output)) return ExitFailure; // the message is on stderr
     std::printf("%s\n", output.c_str());
     return ExitOk;

@@ -13,7 +13,7 @@
 #include "cli/Command.h"
 #include "core/edit/EditCopies.h"
 #include "core/edit/MeasurementEditor.h"
-#include "core/lang/TLang.h"
+#include "core/lang/Translator.h"
 #include "core/tarvo/TarvoMeasurement.h"
 #include "core/workspace/Workspace.h"
 #include "support/AtomicFile.h"
@@ -250,7 +250,7 @@ int runEdit(const std::vector<std::string>& args, const Globals& globals) {
     session.ui().setAnswer(Answer::Yes); // the writer's "Apply Time correction ?": the option says yes
     if (!allNumbers(r)) {
         session.ui().message(MessageKind::Error, "Error",
-                             cp1252ToUtf8(lang().Translate("ERRORNotANumber", "ERROR. Not a number !")));
+                             cp1252ToUtf8(Translator{}("ERRORNotANumber", "ERROR. Not a number !")));
         return ExitFailure;
     }
     if (!fileExists(r.file)) {

@@ -48,7 +48,7 @@ int runBareme(CliSession& session, const std::string& outputIn, const std::vecto
     auto level = o.BaremeWaterLevelValue();
     if (level && *level < AbsentWaterLevelLimit) o.baremeWaterLevel.clear();
     if (auto missing = o.CheckBaremeOk()) {
-        session.ui().message(MessageKind::Error, "Error", cp1252ToUtf8(ws.Translate(missing->messageKey, missing->messageDefault)));
+        session.ui().message(MessageKind::Error, "Error", cp1252ToUtf8(ws.translate(missing->messageKey, missing->messageDefault)));
         return ExitFailure;
     }
     const std::string output = outputIn.empty() ? DefaultExportPath(ws, BaremeExtension) : outputIn;
@@ -68,7 +68,7 @@ int runBareme(CliSession& session, const std::string& outputIn, const std::vecto
     in.points = &ws.point;
     in.now = Now();
     in.ui = &session.ui();
-    in.translate = [&ws](const std::string& k, const std::string& d) { return ws.Translate(k.c_str(), d.c_str()); };
+    in.translate = ws.translate;
     if (!WriteBaremeFile(ws.discharge, in, output, &error)) {
         session.ui().message(MessageKind::Error, "Error", "No BAREME file written: " + error);
         return ExitFailure;

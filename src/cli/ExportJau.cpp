@@ -26,7 +26,7 @@ int runJau(CliSession& session, const std::string& outputIn, const std::vector<s
     in.points = &ws.point;
     in.verticals = ws.result.verticals;
     in.ui = &session.ui();
-    in.translate = [&ws](const std::string& k, const std::string& d) { return ws.Translate(k.c_str(), d.c_str()); };
+    in.translate = ws.translate;
     std::string error;
     if (!WriteJauFile(ws.discharge, in, output, &error)) {
         session.ui().message(MessageKind::Error, "Error", "No JAU file written: " + error);

@@ -27,7 +27,7 @@ int runZoxText(CliSession& session, const std::string& outputIn, const std::vect
     }
     const std::string text = BuildZoxDataText(
         ws.discharge, ws.result, ws.pointData.timeSeries, o,
-        [&ws](const std::string& key, const std::string& def) { return ws.Translate(key.c_str(), def.c_str()); },
+        ws.translate,
         ws.LanguageIndex());
     // The listing window proposes the measurement file with the extension ".TXT".
     const std::string output = outputIn.empty() ? ws.pointData.textOutputName : outputIn;

@@ -18,7 +18,7 @@ int main() {
         if (key.empty() || !seen.insert(key).second) return;
         std::printf("%s = \"%s\"\r\n", key.c_str(), text.c_str());
     };
-    const TranslateFn record = [&](const std::string& key, const std::string& text) {
+    const Translator record = [&](const std::string& key, const std::string& text) {
         print(key, text);
         return text;
     };

@@ -58,12 +58,12 @@ ChartSeries PowerLawFitCurve(int m) {
     return s;
 }
 
-std::string PowerLawFitCaption(const std::string& verticalsPath, const TranslateFn& translate) {
-    return Tr(translate, "PowerlawPlot", "Powerlaw plot for : ") + verticalsPath;
+std::string PowerLawFitCaption(const std::string& verticalsPath, const Translator& translate) {
+    return translate("PowerlawPlot", "Powerlaw plot for : ") + verticalsPath;
 }
 
 PowerLawFitChart BuildPowerLawFit(const std::string& verticalsPath, const CDischarge& discharge, int m,
-                                  const TranslateFn& translate) {
+                                  const Translator& translate) {
     PowerLawFitChart chart;
     if (verticalsPath.empty()) return chart;
     chart.caption = PowerLawFitCaption(verticalsPath, translate);
@@ -72,9 +72,9 @@ PowerLawFitChart BuildPowerLawFit(const std::string& verticalsPath, const CDisch
     return chart;
 }
 
-bool ClosePowerLawFit(CDischarge& discharge, int m, UserInterface& ui, const TranslateFn& translate) {
+bool ClosePowerLawFit(CDischarge& discharge, int m, UserInterface& ui, const Translator& translate) {
     if (m == discharge.PowerLawExponent()) return false;
-    if (ui.ask(MessageKind::Question, "Confirm", cp1252ToUtf8(Tr(translate, "UseNewPowerlaw", "Use new powerlaw setting ?")),
+    if (ui.ask(MessageKind::Question, "Confirm", cp1252ToUtf8(translate("UseNewPowerlaw", "Use new powerlaw setting ?")),
                {Answer::Yes, Answer::No}) != Answer::Yes)
         return false;
     return discharge.SetPowerLawExponent(m);

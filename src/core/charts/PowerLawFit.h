@@ -38,14 +38,14 @@ ChartSeries PowerLawFitPoints(const std::string& verticalsPath, const CDischarge
 ChartSeries PowerLawFitCurve(int m);
 
 // Caption: PowerlawPlot "Powerlaw plot for : " + the vertical data file path.
-std::string PowerLawFitCaption(const std::string& verticalsPath, const TranslateFn& translate = {});
+std::string PowerLawFitCaption(const std::string& verticalsPath, const Translator& translate = {});
 
 // Everything the window shows; nothing drawn without a path.
 PowerLawFitChart BuildPowerLawFit(const std::string& verticalsPath, const CDischarge& discharge, int m,
-                                  const TranslateFn& translate = {});
+                                  const Translator& translate = {});
 
 // Closing with exponent m: when it differs from the measurement's, UseNewPowerlaw (Yes/No); Yes
 // sets the exponent. True when the new exponent was taken (the caller reloads then).
-bool ClosePowerLawFit(CDischarge& discharge, int m, UserInterface& ui, const TranslateFn& translate = {});
+bool ClosePowerLawFit(CDischarge& discharge, int m, UserInterface& ui, const Translator& translate = {});
 
 } // namespace fm

@@ -69,9 +69,9 @@ PowerLawProfile DrawPowerLawProfile(const CDischarge& discharge, int n, float me
 }
 
 TarvoProfileView ShowTarvoProfile(CDischarge& d, int n, const std::string& verticalsPath,
-                                  const TranslateFn& translate, UserInterface* ui) {
+                                  const Translator& translate, UserInterface* ui) {
     TarvoProfileView view;
-    view.countCaption = Tr(translate, "VevadiForm_lbNrOfProfiles", "Nr.of Profiles");
+    view.countCaption = translate("VevadiForm_lbNrOfProfiles", "Nr.of Profiles");
 
     std::ifstream file(verticalsPath, std::ios::binary);
     if (!file) return view;
@@ -133,7 +133,7 @@ TarvoProfileView ShowTarvoProfile(CDischarge& d, int n, const std::string& verti
             // A cell of the record was not in the list (not a number): the profile stops here.
             if (ui)
                 ui->message(MessageKind::Error, "Error",
-                            cp1252ToUtf8(Tr(translate, "ErrorViewingProfile", "Error while viewing profile")));
+                            cp1252ToUtf8(translate("ErrorViewingProfile", "Error while viewing profile")));
             view.result = -1;
             return view;
         }
@@ -175,12 +175,12 @@ TarvoProfileView ShowTarvoProfile(CDischarge& d, int n, const std::string& verti
 }
 
 PointVerticalView ShowPointVertical(const PointMeasurement& point, const CDischarge& discharge, int n,
-                                    int lastVertical, bool torvelImport, const TranslateFn& translate) {
+                                    int lastVertical, bool torvelImport, const Translator& translate) {
     PointVerticalView view;
-    view.countCaption = Tr(translate, "VevadiForm_lbBottomCoeff", "Bottom Coeff.");
-    view.list.push_back(strf("%s\t%s\t%s\t", Tr(translate, "ZOX_List_Nr", "Nr").c_str(),
-                             Tr(translate, "ZOX_List_Depth", "Depth").c_str(),
-                             Tr(translate, "ZOX_List_Velocity", "Velocity").c_str()));
+    view.countCaption = translate("VevadiForm_lbBottomCoeff", "Bottom Coeff.");
+    view.list.push_back(strf("%s\t%s\t%s\t", translate("ZOX_List_Nr", "Nr").c_str(),
+                             translate("ZOX_List_Depth", "Depth").c_str(),
+                             translate("ZOX_List_Velocity", "Velocity").c_str()));
     if (n < 1 || n >= PointMeasurement::Slots) return view;
 
     const PointVertical& v = point.verticals[static_cast<size_t>(n)];
@@ -231,8 +231,8 @@ PointVerticalView ShowPointVertical(const PointMeasurement& point, const CDischa
     const char* method = MeasurementMethodName(v.method);
     // The label has a key of its own: its text is shorter than the measurement-method caption's.
     view.fields.set(PanelField::CalculationMethod,
-                    Tr(translate, "VevadiForm_lbCalculationMethod", "Measure Method") + " " +
-                        Tr(translate, method, method));
+                    translate("VevadiForm_lbCalculationMethod", "Measure Method") + " " +
+                        translate(method, method));
     view.fields.set(PanelField::MeanVelocity, strf("%.3f", v.meanVelocity * V));
     view.fields.set(PanelField::Discharge, strf("%.3f", v.q * Q));
 

@@ -79,7 +79,7 @@ struct TarvoProfileView {
 // Reads vertical n (from 1) of the verticals file into the current vertical of `discharge` and
 // builds the panel. A missing cell is reported through ui ("Error while viewing profile").
 TarvoProfileView ShowTarvoProfile(CDischarge& discharge, int n, const std::string& verticalsPath,
-                                  const TranslateFn& translate, UserInterface* ui);
+                                  const Translator& translate, UserInterface* ui);
 
 // "List" heading of a Tarvo vertical, and one line per cell.
 inline constexpr const char* TarvoListHeading = "Nr  Depth V1    V2    V3   A1  A2  A3";
@@ -116,6 +116,6 @@ struct PointVerticalView {
 // Builds the panel for vertical n of the point measurement. lastVertical is the selector's upper
 // limit; torvelImport enables the empty-slot rule.
 PointVerticalView ShowPointVertical(const PointMeasurement& point, const CDischarge& discharge, int n,
-                                    int lastVertical, bool torvelImport, const TranslateFn& translate);
+                                    int lastVertical, bool torvelImport, const Translator& translate);
 
 } // namespace fm

@@ -37,9 +37,9 @@ const Action kTableC[] = {kUnknown, {"Action_Insert3rd", "Insert 3rd point"}, {"
 const Action kTableD[] = {kUnknown, {"Action_To2Point", "Switch to 2-Point method"}, {"Action_Ignore", "Ignore"}};
 
 template <size_t N>
-std::string pick(const Action (&table)[N], int action, const TranslateFn& translate) {
+std::string pick(const Action (&table)[N], int action, const Translator& translate) {
     const Action& a = (action >= 0 && action < static_cast<int>(N)) ? table[action] : kUnknown;
-    return a.key ? Tr(translate, a.key, a.text) : std::string(a.text);
+    return a.key ? translate(a.key, a.text) : std::string(a.text);
 }
 
 uint8_t byteAt(std::span<const uint8_t> record, size_t offset) {
@@ -48,12 +48,12 @@ uint8_t byteAt(std::span<const uint8_t> record, size_t offset) {
 
 } // namespace
 
-std::string QualityIssueText(int kind, const TranslateFn& translate) {
-    if (kind >= 0 && kind < kIssueCount) return Tr(translate, kIssues[kind].key, kIssues[kind].text);
-    return Tr(translate, "UnknownIssue", " Unknown Issue");
+std::string QualityIssueText(int kind, const Translator& translate) {
+    if (kind >= 0 && kind < kIssueCount) return translate(kIssues[kind].key, kIssues[kind].text);
+    return translate("UnknownIssue", " Unknown Issue");
 }
 
-std::string QualityActionText(int kind, int action, const TranslateFn& translate) {
+std::string QualityActionText(int kind, int action, const Translator& translate) {
     const char table = (kind >= 0 && kind < kIssueCount) ? kIssues[kind].table : 0;
     switch (table) {
     case 'A': return pick(kTableA, action, translate);
@@ -65,10 +65,10 @@ std::string QualityActionText(int kind, int action, const TranslateFn& translate
 }
 
 int AppendQualityIssueLines(std::span<const uint8_t> verticalInfo, std::vector<std::string>& lines,
-                            const TranslateFn& translate) {
+                            const Translator& translate) {
     const int count = byteAt(verticalInfo, 82) | (byteAt(verticalInfo, 83) << 8);
     if (count > MaxQualityIssues) return 0;
-    const std::string userAction = Tr(translate, "UserAction", " User Action :");
+    const std::string userAction = translate("UserAction", " User Action :");
     for (int i = 0; i < count; ++i) {
         const int kind = byteAt(verticalInfo, 84 + 2 * i);
         const int action = byteAt(verticalInfo, 85 + 2 * i) & 0x0F;

@@ -98,7 +98,7 @@ void MeasurementEditor::SetValid(bool valid) {
 void MeasurementEditor::notANumber(EditField field) {
     badField_ = field;
     ws_.ui.message(MessageKind::Error, "Error",
-                   cp1252ToUtf8(ws_.Translate("ERRORNotANumber", "ERROR. Not a number !")));
+                   cp1252ToUtf8(ws_.translate("ERRORNotANumber", "ERROR. Not a number !")));
 }
 
 bool MeasurementEditor::LeaveField(EditField field) {
@@ -129,7 +129,7 @@ float MeasurementEditor::entered(EditField field, float stored, double divisor) 
 bool MeasurementEditor::ChangeVertical(int n) {
     if (verticalApply_) {
         const Answer a = ws_.ui.ask(MessageKind::Question, "Confirm",
-                                    cp1252ToUtf8(ws_.Translate("VerticalChanged",
+                                    cp1252ToUtf8(ws_.translate("VerticalChanged",
                                                                "Vertical changed but not saved. Save now ?")),
                                     {Answer::Yes, Answer::No});
         if (a == Answer::Yes && !ApplyVertical()) return false;
@@ -147,7 +147,7 @@ bool MeasurementEditor::ShowVertical(int n) {
         std::ifstream file(ws_.VerticalsFilePath, std::ios::binary);
         if (!file) {
             ws_.ui.message(MessageKind::Error, "Error",
-                           cp1252ToUtf8(ws_.Translate("ErrorReadingVerticals", "Error while reading verticals data in:\r\n")) +
+                           cp1252ToUtf8(ws_.translate("ErrorReadingVerticals", "Error while reading verticals data in:\r\n")) +
                                ws_.VerticalsFilePath);
             return false;
         }
@@ -193,7 +193,7 @@ bool MeasurementEditor::ApplyVertical() {
         verticalApply_ = false;
         if (offset_ < 0 || !d.WriteVerticalBlock(ws_.VerticalsFilePath, offset_)) {
             ws_.ui.message(MessageKind::Error, "Error",
-                           cp1252ToUtf8(ws_.Translate("ErrorReadingVerticals", "Error while reading verticals data in:\r\n")) +
+                           cp1252ToUtf8(ws_.translate("ErrorReadingVerticals", "Error while reading verticals data in:\r\n")) +
                                ws_.VerticalsFilePath);
             return false;
         }
@@ -244,7 +244,7 @@ bool MeasurementEditor::writePointFile() {
     o.timeCorrection = correction;
     o.torvelOrigin = ws_.origin == Origin::TorvelImport;
     o.ui = &ws_.ui;
-    o.translate = [this](const std::string& key, const std::string& t) { return ws_.Translate(key.c_str(), t.c_str()); };
+    o.translate = ws_.translate;
     const int rc = WriteZoxFile(pointPath_, ws_.point, ws_.discharge, o);
     setShown(EditField::TimeCorrection, "0");
     return rc == ZoxWriteOk;
@@ -275,7 +275,7 @@ bool MeasurementEditor::Ok() {
 bool EditMenuFlow::Begin(Workspace& ws, EditFiles& files) {
     if (ws.SelectedFileName.empty() || !ws.measurementShown) {
         ws.ui.message(MessageKind::Information, "Information",
-                      cp1252ToUtf8(ws.Translate("NoFileMessage", "No file to edit.")));
+                      cp1252ToUtf8(ws.translate("NoFileMessage", "No file to edit.")));
         return false;
     }
     files = MeasurementEditor::FilesOf(ws);
@@ -290,7 +290,7 @@ bool EditMenuFlow::Begin(Workspace& ws, EditFiles& files) {
 bool EditMenuFlow::End(Workspace& ws, const EditFiles& files, bool cancelled, bool changed) {
     bool restored = false;
     if (cancelled && changed &&
-        ws.ui.ask(MessageKind::Question, "Confirm", cp1252ToUtf8(ws.Translate("DischardChanges", "Discard the changes ?")),
+        ws.ui.ask(MessageKind::Question, "Confirm", cp1252ToUtf8(ws.translate("DischardChanges", "Discard the changes ?")),
                   {Answer::Yes, Answer::No}) == Answer::Yes) {
         const EditCopyResult r = RestoreEditCopies(files);
         if (!r.ok) {

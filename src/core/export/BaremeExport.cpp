@@ -56,8 +56,7 @@ std::optional<std::string> tarvoGroups(CDischarge& cd, const BaremeInput& in, bo
         if (cd.SeekVertical(file, v.index) < 0) {
             if (in.ui)
                 in.ui->message(MessageKind::Error, "Error",
-                               in.translate ? in.translate("ErrorViewingProfile", "Error reading profile")
-                                            : "Error reading profile");
+                               in.translate("ErrorViewingProfile", "Error reading profile"));
             return std::nullopt;
         }
         const int n = std::min<int>(v.goodCells, cd.CellCount());

@@ -8,6 +8,7 @@
 
 #include "core/export/ExportOptions.h"
 #include "core/instrument/Instrument.h"
+#include "core/lang/Translator.h"
 
 namespace fm {
 
@@ -26,8 +27,8 @@ struct BaremeInput {
     const PointMeasurement* points = nullptr; // ZOX file or Torvel import
     double now = 0;                         // moment of the export
     UserInterface* ui = nullptr;            // for "Error reading profile"
-    // Language lookup (key, default) for messages; the default when empty.
-    std::function<std::string(const std::string&, const std::string&)> translate;
+    // Language lookup (key, default) for messages.
+    Translator translate;
 };
 
 // The three lines (without line ends). Vertical groups are left out when the vertical data file

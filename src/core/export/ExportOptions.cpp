@@ -44,11 +44,9 @@ ExportKindTexts ExportKindInfo(ExportKind kind) {
     return {"", "", "", ""};
 }
 
-ExportDialogTexts ExportDialogTextsFor(ExportKind kind, const std::string& path,
-                                       const std::function<std::string(const char*, const char*)>& translate) {
+ExportDialogTexts ExportDialogTextsFor(ExportKind kind, const std::string& path, const Translator& translate) {
     const ExportKindTexts t = ExportKindInfo(kind);
-    auto tr = [&](const char* key, const char* def) { return translate ? translate(key, def) : std::string(def); };
-    return {tr(t.captionKey, t.captionDefault), tr(t.messageKey, t.messageDefault) + "\r\n" + path};
+    return {translate(t.captionKey, t.captionDefault), translate(t.messageKey, t.messageDefault) + "\r\n" + path};
 }
 
 void ExportOptions::LoadProgramSettings(const IniFile& p) {

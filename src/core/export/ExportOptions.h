@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/lang/Translator.h"
+
 namespace fm {
 
 class IniFile;
@@ -44,8 +46,7 @@ struct ExportDialogTexts {
     std::string caption;
     std::string message;
 };
-ExportDialogTexts ExportDialogTextsFor(ExportKind kind, const std::string& path,
-                                       const std::function<std::string(const char*, const char*)>& translate = {});
+ExportDialogTexts ExportDialogTextsFor(ExportKind kind, const std::string& path, const Translator& translate = {});
 
 // Export file extensions.
 inline constexpr const char* XmlExtension = ".XML";

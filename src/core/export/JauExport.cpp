@@ -49,8 +49,7 @@ std::optional<std::vector<std::string>> tarvoLines(CDischarge& cd, const JauInpu
         if (cd.SeekVertical(file, v.index) < 0) {
             if (in.ui)
                 in.ui->message(MessageKind::Error, "Error",
-                               in.translate ? in.translate("ErrorViewingProfile", "Error reading profile")
-                                            : "Error reading profile");
+                               in.translate("ErrorViewingProfile", "Error reading profile"));
             return std::nullopt;
         }
         const int n = std::min<int>(v.goodCells, cd.CellCount());

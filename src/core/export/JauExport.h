@@ -7,6 +7,7 @@
 
 #include "core/export/ExportOptions.h"
 #include "core/instrument/Instrument.h"
+#include "core/lang/Translator.h"
 
 namespace fm {
 
@@ -21,7 +22,7 @@ struct JauInput {
     const PointMeasurement* points = nullptr; // ZOX file or Torvel import
     int verticals = 0;                        // number of verticals of the result
     UserInterface* ui = nullptr;              // for "Error reading profile"
-    std::function<std::string(const std::string&, const std::string&)> translate;
+    Translator translate;
 };
 
 // The lines without line ends; the last is the empty line. The edge and vertical lines are left

@@ -16,11 +16,11 @@ std::string narrow(const std::u16string& wide) { return utf8ToCp1252(utf16ToUtf8
 
 std::string BuildZoxDataText(const CDischarge& d, const DischargeResult& result,
                              const std::vector<std::string>& timeSeries, const ZoxDataTextOptions& options,
-                             const TranslateFn& tr, int languageIndex) {
+                             const Translator& tr, int languageIndex) {
     const auto& s = d.settings;
     const auto& c = d.config;
     const auto& mv = d.measurement;
-    auto k = [&](const char* text) { return TrKey(tr, text); };
+    auto k = [&](const char* text) { return tr.key(text); };
     auto textLine = [&](const char* label, const std::string& value) {
         return strf("%-25s%s\r\n", k(label).c_str(), value.c_str());
     };
@@ -53,9 +53,9 @@ std::string BuildZoxDataText(const CDischarge& d, const DischargeResult& result,
         out += numberLine("Edge_2", c.edge2Position * s.lengthFactor);
         out += numberLine("Edge_2_Depth", c.edge2Depth * s.lengthFactor);
         out += numberLine("Edge_2_Factor", c.edge2Factor);
-        std::string rows[6] = {Tr(tr, "Position__", "Position  "), Tr(tr, "Vertical__", "Vertical  "),
-                               Tr(tr, "Mean_Vel._", "Mean_Vel. "), Tr(tr, "Depth_____", "Depth     "),
-                               Tr(tr, "Q_________", "Q         "), Tr(tr, "Edge_Q____", "Edge Q    ")};
+        std::string rows[6] = {tr("Position__", "Position  "), tr("Vertical__", "Vertical  "),
+                               tr("Mean_Vel._", "Mean_Vel. "), tr("Depth_____", "Depth     "),
+                               tr("Q_________", "Q         "), tr("Edge_Q____", "Edge Q    ")};
         for (const auto& v : d.Verticals()) {
             rows[0] += strf("%8.2f", v.position * s.lengthFactor);
             rows[1] += strf("%8d", static_cast<int>(v.number));

@@ -21,7 +21,7 @@ struct ZoxDataTextOptions {
 // languageIndex selects the section-method name.
 std::string BuildZoxDataText(const CDischarge& d, const DischargeResult& result,
                              const std::vector<std::string>& timeSeries, const ZoxDataTextOptions& options,
-                             const TranslateFn& translate, int languageIndex);
+                             const Translator& translate, int languageIndex);
 
 // The listing as rich text in a fixed-pitch font.
 std::string ZoxDataTextToRtf(const std::string& text);

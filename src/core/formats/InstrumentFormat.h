@@ -40,7 +40,7 @@ struct MeasurementRecords {
 
 struct LoadContext {
     UserInterface& ui;
-    TranslateFn translate;
+    Translator translate;
     bool numericalAverage = false; // "Use Numerical average" of the calculation settings
     bool lists = true;             // build the text lists (off for a batch that prints totals only)
     std::string traceFolder;       // side files and DEBUG.TXT; empty = no trace

@@ -51,7 +51,7 @@ private:
         case TarvoLoadStatus::ConfigurationFailed: m.status = LoadStatus::Failed; break;
         }
         context.ui.message(MessageKind::Error, "Error",
-                           cp1252ToUtf8(Tr(context.translate, r.messageKey, r.messageDefault)) + r.messagePath);
+                           cp1252ToUtf8(context.translate(r.messageKey, r.messageDefault)) + r.messagePath);
         return m;
     }
 };

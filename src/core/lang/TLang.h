@@ -16,7 +16,8 @@
 // read-only) it goes to $XDG_CONFIG_HOME/flowmere/LANGUAGE.INI, which then holds just [Settings] and
 // whose SelectedLanguage wins over the shipped file's.
 //
-// Use the process-wide instance: fm::lang().Translate("NoVerticalsData", "No verticals data in file:\r\n").
+// The process-wide instance is lang(). Code that looks texts up takes a Translator
+// (core/lang/Translator.h), whose one fallback is this component; Translate is what it calls.
 // Before Start() (unit tests, tools) it has no files and every lookup returns its default.
 #include <functional>
 #include <mutex>
@@ -47,8 +48,6 @@ public:
     // default's (FormatCheck.h) is not used: the default is returned and the entry is reported
     // once per selected file through the warning sink.
     std::string Translate(std::string_view key, std::string_view defaultText);
-    // The text is both key and default.
-    std::string TranslateKey(std::string_view text) { return Translate(text, text); }
 
     // Two-letter code of the selected language, "EN" until a selection is made.
     std::string LanguageCode() const;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <sys/stat.h>
 
-#include "core/lang/TLang.h"
+#include "core/lang/Translator.h"
 #include "core/settings/SettingsKeys.h"
 #include "support/AtomicFile.h"
 #include "support/DateTime.h"
@@ -14,7 +14,7 @@
 namespace fm {
 
 namespace {
-std::string tr(std::string_view key, std::string_view text) { return lang().Translate(key, text); }
+const Translator tr; // the program's language component
 } // namespace
 
 ZoxConnectSession::ZoxConnectSession(SerialPort& port, SerialClock& clock, UserInterface& ui)

@@ -1,6 +1,6 @@
 #include "core/link/ZoxListing.h"
 
-#include "core/lang/TLang.h"
+#include "core/lang/Translator.h"
 #include "support/AtomicFile.h"
 #include "support/DateTime.h"
 #include "support/Format.h"
@@ -61,8 +61,7 @@ std::string PlainListingHeader() {
 }
 
 std::string ExtendedListingHeader() {
-    return lang().Translate("FormZOXConnect_lblFileHeaderLong",
-                            "     FileName  | Size   |     Created    |   Site Name    ");
+    return Translator{}("FormZOXConnect_lblFileHeaderLong", "     FileName  | Size   |     Created    |   Site Name    ");
 }
 
 ZoxStoreOutcome StoreDownloadedFile(const std::string& directory, const std::string& fileName,
@@ -80,7 +79,7 @@ ZoxStoreOutcome StoreDownloadedFile(const std::string& directory, const std::str
 
     ZoxStoreOutcome outcome;
     if (fileExists(path)) {
-        std::string question = lang().Translate("ERRORFileExists", "File already exists. Overwrite ? ");
+        std::string question = Translator{}("ERRORFileExists", "File already exists. Overwrite ? ");
         Answer a = ui.ask(MessageKind::Warning, "Warning", cp1252ToUtf8(question), {Answer::Ok, Answer::Cancel});
         if (a != Answer::Ok) {
             outcome.kind = ZoxStoreOutcome::Skipped;
@@ -99,7 +98,7 @@ ZoxStoreOutcome StoreDownloadedFile(const std::string& directory, const std::str
         }
     }
     ui.message(MessageKind::Error, "Error",
-               cp1252ToUtf8(lang().Translate("ERRORFileCannotBeCreated", "File cannot be created.")));
+               cp1252ToUtf8(Translator{}("ERRORFileCannotBeCreated", "File cannot be created.")));
     return outcome;
 }
 

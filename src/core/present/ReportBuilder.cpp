@@ -12,7 +12,7 @@ namespace {
 constexpr char Tab = '\t';
 
 std::string tr(const ReportSource& s, const std::string& key, const std::string& def) {
-    return s.translate ? s.translate(key, def) : def;
+    return s.translate(key, def);
 }
 std::string tr(const ReportSource& s, const std::string& keyAndDefault) { return tr(s, keyAndDefault, keyAndDefault); }
 

@@ -9,6 +9,7 @@
 
 #include "core/export/ExportOptions.h"
 #include "core/instrument/Instrument.h"
+#include "core/lang/Translator.h"
 #include "core/export/ReportDocument.h"
 #include "core/present/SummaryField.h"
 
@@ -24,8 +25,7 @@ inline constexpr int ReportDefaultTabUnit = 8;
 struct ReportSource {
     const Captions* captions = nullptr;    // label captions (Caption::Width -> "Width(m)")
     const SummaryTexts* fields = nullptr;  // field texts (SummaryField::Width -> "12.50")
-    // Language lookup (key, default); when empty the default is used.
-    std::function<std::string(const std::string&, const std::string&)> translate;
+    Translator translate;                   // language lookup (key, default)
     std::vector<std::string> qaFields;      // quality-check record fields; line 0 is the record type
     std::vector<std::string> notes;         // lines of the notes page
     std::vector<std::string> warnings;      // ZOX warnings

@@ -38,7 +38,7 @@ void FillMeasurementFields(SummaryView& s, const SummaryInput& in) {
     const TarvoConfiguration& cfg = discharge.config;
     const CDischarge::MeasurementValues& m = discharge.measurement;
     auto set = [&s](SummaryField field, std::string text) { s.fields.set(field, std::move(text)); };
-    auto tr = [&in](const char* key) { return Tr(in.translate, key, key); };
+    auto tr = [&in](const char* key) { return in.translate(key, key); };
 
     s.widthIsZero = std::fabs(cfg.edge1Position - cfg.edge2Position) == 0.0f;
     set(F::SiteName, discharge.siteName);

@@ -23,7 +23,7 @@ struct SummaryInput {
     std::string dateFormat = "dd-mm-yyyy"; // date part of every date-time shown
     bool torvelImport = false;             // no standard deviation of Q: its field is emptied
     int languageIndex = 0;                 // row of the section-method names
-    TranslateFn translate;                 // ENABLED/DISABLED, LEFT/RIGHT, method names
+    Translator translate;                 // ENABLED/DISABLED, LEFT/RIGHT, method names
 };
 
 // Every field but the totals: site, configuration, settings, uncertainty, discharge, date-time and

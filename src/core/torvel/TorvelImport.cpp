@@ -21,7 +21,7 @@ bool ImportTorvel(TorvelReader& reader, const std::string& tsvPath, const std::s
     ZoxWriteOptions options;
     options.torvelOrigin = true;
     options.ui = reader.Ui();
-    options.translate = reader.Translator();
+    options.translate = reader.translator();
     return WriteZoxFile(out, *reader.Points(), *reader.Discharge(), options) == ZoxWriteOk;
 }
 

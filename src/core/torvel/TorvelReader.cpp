@@ -84,11 +84,11 @@ std::string ToDisplay(const std::string& text, bool utf8) { return utf8 ? text :
 } // namespace
 
 TorvelReader::TorvelReader(CDischarge* discharge, DischargeResult* result, PointMeasurement* points,
-                           UserInterface* ui, TranslateFn translate)
+                           UserInterface* ui, Translator translate)
     : cd_(discharge), result_(result), pm_(points), ui_(ui), translate_(std::move(translate)) {}
 
 std::string TorvelReader::Translate8Bit(const char* key, const char* defaultText) const {
-    return Tr(translate_, key, defaultText);
+    return translate_(key, defaultText);
 }
 
 std::string TorvelReader::Translate(const char* key, const char* defaultText) const {

@@ -26,9 +26,9 @@ public:
     // The caller's records; any of them may be missing, and then a load fails silently. The totals
     // go to result and, when that is another record, also to the point measurement's own result
     // (the ZOX writer reads that one). Messages go to ui; texts are translated through translate
-    // (8-bit texts; English defaults when empty).
+    // (8-bit texts; the program's language component unless one is given).
     TorvelReader(CDischarge* discharge, DischargeResult* result, PointMeasurement* points, UserInterface* ui,
-                 TranslateFn translate = {});
+                 Translator translate = {});
 
     // Reads the file; on failure shows the message of the failure and returns false. The records
     // are overwritten only as far as the load got.
@@ -69,7 +69,7 @@ public:
     DischargeResult* Result() const { return result_; }
     PointMeasurement* Points() const { return pm_; }
     UserInterface* Ui() const { return ui_; }
-    const TranslateFn& Translator() const { return translate_; }
+    const Translator& translator() const { return translate_; }
 
 private:
     // Translated text as UTF-8 (for messages) and as the program's 8-bit text.
@@ -84,7 +84,7 @@ private:
     DischargeResult* result_;
     PointMeasurement* pm_;
     UserInterface* ui_;
-    TranslateFn translate_;
+    Translator translate_;
 
     bool success_ = false;
     bool loaded_ = false; // a header and rows are kept (WriteTorvelFile needs them)

@@ -33,17 +33,15 @@ void Workspace::ShowMeasurement(const DischargeResult& r, const UncertaintyResul
     in.dateFormat = units.DateDisplayFormat;
     in.torvelImport = origin == Origin::TorvelImport;
     in.languageIndex = LanguageIndex();
-    in.translate = [this](const std::string& key, const std::string& text) {
-        return Translate(key.c_str(), text.c_str());
-    };
+    in.translate = translate;
     FillMeasurementFields(s, in);
 
     // Notes: the memo holds the configuration's notes as one line; the notes page gets the
     // general block on top of the per-vertical notes of the loader.
     const std::string notesText = utf8ToCp1252(utf16ToUtf8(TarvoConfiguration::text(discharge.config.notes)));
     s.memoNotes = {notesText};
-    notes.insert(notes.begin(), {Translate("__General__", "_ General _"), notesText + " ", " ",
-                                 Translate("__Verticals__", "_ Verticals _")});
+    notes.insert(notes.begin(), {translate("__General__", "_ General _"), notesText + " ", " ",
+                                 translate("__Verticals__", "_ Verticals _")});
 
     // The quality-check report reads the fields filled so far.
     if (options.reports) BuildQualityCheckTables(s.qualityReport, MakeReportSource());
@@ -68,9 +66,7 @@ ReportSource Workspace::MakeReportSource() const {
     ReportSource src;
     src.captions = &captions;
     src.fields = &summary.fields;
-    src.translate = [this](const std::string& key, const std::string& text) {
-        return Translate(key.c_str(), text.c_str());
-    };
+    src.translate = translate;
     src.qaFields = pointData.qaFields;
     src.notes = notes;
     src.warnings = pointData.warnings;

@@ -54,10 +54,6 @@ void Workspace::LoadProgramSettings() {
                                            });
 }
 
-std::string Workspace::Translate(const char* key, const char* defaultText) const {
-    return lang.Translate(key, defaultText);
-}
-
 int Workspace::LanguageIndex() const { return lang.SelectedIndex(); }
 
 void Workspace::ApplyUnitScheme(int storedUnits, int displayUnits) {
@@ -67,7 +63,7 @@ void Workspace::ApplyUnitScheme(int storedUnits, int displayUnits) {
 void Workspace::RetranslateCaptions() {
     for (size_t i = 0; i < CaptionCount; ++i) {
         const auto c = static_cast<Caption>(i);
-        captions.set(c, Translate(CaptionLanguageKey(c).c_str(), CaptionDefault(c)));
+        captions.set(c, translate(CaptionLanguageKey(c), CaptionDefault(c)));
     }
     if (!UnitCaptionsDone) return;
     UnitCaptionsDone = false;
@@ -78,7 +74,7 @@ void Workspace::AppendUnitCaptions() {
     if (UnitCaptionsDone) return;
     UnitCaptionsDone = true;
     discharge.unitSystemName =
-        discharge.settings.units == 2 ? Translate("Imperial", "Imperial") : Translate("Metric", "Metric");
+        discharge.settings.units == 2 ? translate("Imperial", "Imperial") : translate("Metric", "Metric");
     fm::AppendUnitCaptions(captions, {.length = units.LengthLabel,
                                       .discharge = units.DischargeLabel,
                                       .velocity = units.VelocityLabel,
@@ -160,8 +156,7 @@ MeasurementRecords Workspace::Records() { return {discharge, point, result, poin
 LoadContext Workspace::MakeLoadContext() {
     return LoadContext{
         .ui = ui,
-        .translate = [this](const std::string& key,
-                            const std::string& text) { return Translate(key.c_str(), text.c_str()); },
+        .translate = translate,
         .numericalAverage = options.useNumericalAverage,
         .lists = options.lists,
         // The side files and the trace are diagnostics: written only when the trace is asked for.

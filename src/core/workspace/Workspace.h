@@ -12,6 +12,7 @@
 
 #include "core/export/ExportOptions.h"
 #include "core/instrument/Instrument.h"
+#include "core/lang/Translator.h"
 #include "core/present/ReportBuilder.h"
 #include "core/model/CDischarge.h"
 #include "core/model/DischargeResult.h"
@@ -109,12 +110,12 @@ public:
     // The origin's name in the CLI: "tarvo", "zox", "qqc", "torvel"; "none" before anything was opened.
     const char* KindName() const { return OriginName(origin); }
 
-    // Translation through the language component (texts are Windows-1252 bytes).
-    std::string Translate(const char* key, const char* defaultText) const;
-
     // --- state (the names of the window's members) ---
     UserInterface& ui;
     TLang& lang;
+    // Every text of the workspace and of what it builds is looked up here, in its component `lang`
+    // (Windows-1252 bytes): translate("NoFileMessage", "No file to edit.").
+    const Translator translate;
     LoadOptions options;
     // The calculation settings dialog's controls, read from the program settings at start.
     CalculationSettingsForm calculationSettings;

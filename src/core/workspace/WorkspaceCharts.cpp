@@ -5,12 +5,6 @@
 
 namespace fm {
 
-TranslateFn WorkspaceTranslator(const Workspace& workspace) {
-    return [&workspace](const std::string& key, const std::string& text) {
-        return workspace.Translate(key.c_str(), text.c_str());
-    };
-}
-
 CrossSectionCharts BuildCrossSection(const Workspace& workspace) {
     if (workspace.origin == Origin::None) return CrossSectionCharts{};
     // A result without verticals shows nothing but the axes.
@@ -35,13 +29,13 @@ VerticalView ShowVertical(Workspace& workspace, int n) {
     case Origin::Tarvo:
         view.kind = VerticalView::Kind::Tarvo;
         view.tarvo = ShowTarvoProfile(workspace.discharge, n, workspace.VerticalsFilePath,
-                                      WorkspaceTranslator(workspace), &workspace.ui);
+                                      workspace.translate, &workspace.ui);
         break;
     default:
         view.kind = VerticalView::Kind::Point;
         view.point = ShowPointVertical(workspace.point, workspace.discharge, n, workspace.summary.profileSelectorMax,
                                        workspace.origin == Origin::TorvelImport,
-                                       WorkspaceTranslator(workspace));
+                                       workspace.translate);
         break;
     }
     return view;

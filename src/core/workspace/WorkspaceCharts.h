@@ -20,7 +20,4 @@ struct VerticalView {
 // the point vertical.
 VerticalView ShowVertical(Workspace& workspace, int n);
 
-// The language lookup of the workspace as the chart builders take it.
-TranslateFn WorkspaceTranslator(const Workspace& workspace);
-
 } // namespace fm

@@ -19,7 +19,7 @@ OpenResult Workspace::ApplyCalculationSettings() {
 
 bool Workspace::ApplyBottomCoefficientToAllVerticals() {
     const Answer a = ui.ask(MessageKind::Warning, "Warning",
-                            cp1252ToUtf8(Translate("ApplyBottomCoefficient",
+                            cp1252ToUtf8(translate("ApplyBottomCoefficient",
                                                    "Apply the bottom co\xEB" "fficient to all verticals ?")),
                             {Answer::Yes, Answer::No});
     // No changes nothing, so the file is left as it is: rewriting it would store what the loader
@@ -35,9 +35,7 @@ bool Workspace::ApplyBottomCoefficientToAllVerticals() {
     ZoxWriteOptions o;
     o.torvelOrigin = origin == Origin::TorvelImport;
     o.ui = &ui;
-    o.translate = [this](const std::string& key, const std::string& text) {
-        return Translate(key.c_str(), text.c_str());
-    };
+    o.translate = translate;
     return WriteZoxFile(ZoxFilePath, point, discharge, o) == ZoxWriteOk;
 }
 

@@ -341,7 +341,7 @@ int WriteZoxFile(const std::string& path, PointMeasurement& m, const CDischarge&
         correction = 0;
     auto fail = [&](const char* key, const char* text, int code) {
         if (options.ui)
-            options.ui->message(MessageKind::Error, "Error", cp1252ToUtf8(Tr(options.translate, key, text)) + path);
+            options.ui->message(MessageKind::Error, "Error", cp1252ToUtf8(options.translate(key, text)) + path);
         return code;
     };
     if (m.result.verticals < 1) return fail("ErrorReadingVerticals", "Error while reading verticals data in:\r\n", ZoxWriteNoVerticals);

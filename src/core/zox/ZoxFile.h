@@ -45,7 +45,7 @@ struct ZoxWriteOptions {
     // Converted Torvel data carry no raw or coefficient records.
     bool torvelOrigin = false;
     UserInterface* ui = nullptr;
-    TranslateFn translate;
+    Translator translate;
 };
 
 // Return values of WriteZoxFile.

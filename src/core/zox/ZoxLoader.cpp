@@ -32,11 +32,11 @@ void setConfigText(std::array<char16_t, N>& field, const std::string& bytes, siz
 }
 
 void report(const ZoxLoadOptions& o, const char* key, const char* text, const std::string& path) {
-    if (o.ui) o.ui->message(MessageKind::Error, "Error", cp1252ToUtf8(Tr(o.translate, key, text)) + path);
+    if (o.ui) o.ui->message(MessageKind::Error, "Error", cp1252ToUtf8(o.translate(key, text)) + path);
 }
 
 void copyHeader(const PointHeader& h, const DischargeResult& r, CDischarge& d, bool zoxOrigin,
-                const TranslateFn& translate) {
+                const Translator& translate) {
     auto& mv = d.measurement;
     auto& c = d.config;
     mv.sectionMethod = h.sectionMethod();
@@ -159,7 +159,7 @@ std::string timeSeriesLine(const PointVertical& slot, const PointReading& p) {
 
 struct TableContext {
     const UnitScheme& units;
-    const TranslateFn& translate;
+    const Translator& translate;
     float totalQ;
     bool ice;
     bool torvelOrigin; // current-meter data: no SNR or correlation was measured
@@ -199,11 +199,11 @@ void tableLine(const MeasuredVertical& v, const PointVertical& slot, const Table
     }
     std::vector<std::string> texts;
     if (v.depth != 0) {
-        const std::string where = TrKey(t.translate, "Vertical") + " " + strf("%d", v.number) + " " +
-                                  TrKey(t.translate, "at") + " " + f[3] + " :";
+        const std::string where = t.translate.key("Vertical") + " " + strf("%d", v.number) + " " +
+                                  t.translate.key("at") + " " + f[3] + " :";
         auto warn = [&](size_t field, const char* key, const char* text) {
             f[field] += "*";
-            texts.push_back(Tr(t.translate, key, text));
+            texts.push_back(t.translate(key, text));
             out.warnings.push_back(where + texts.back());
         };
         if (std::fabs(v.flowAngle) > 20) warn(9, "FlowAngleGreaterThan20", "Flow angle is > 20?");
@@ -232,21 +232,21 @@ void tableLine(const MeasuredVertical& v, const PointVertical& slot, const Table
     }
 }
 
-void tableHeader(const UnitScheme& u, const TranslateFn& tr, bool ice, ZoxLoadData& out) {
-    auto k = [&](const char* text) { return TrKey(tr, text); };
+void tableHeader(const UnitScheme& u, const Translator& tr, bool ice, ZoxLoadData& out) {
+    auto k = [&](const char* text) { return tr.key(text); };
     std::string title = strf("%-8.8s\t%-3.3s\t%-4.4s\t%-5.5s\t%-6.6s\t%-6.6s\t%-6.6s\t%-6.6s\t%%%-5.5s\t%-5.5s\t%-6.6s\tSNR "
                              "\t%-5.5s\t%-5.5s",
                              k("Time").c_str(), k("Nr").c_str(), k("Pnts").c_str(), k("Pos.").c_str(),
                              k("Depth").c_str(), k("MeanV").c_str(), k("Area").c_str(), k("Q").c_str(), k("Q").c_str(),
-                             k("Angle").c_str(), Tr(tr, "StdDQ", "StD of Q").c_str(), k("Corr.").c_str(),
+                             k("Angle").c_str(), tr("StdDQ", "StD of Q").c_str(), k("Corr.").c_str(),
                              k("Temperature").c_str());
     std::string unit = strf("        \t  \t    \t%s   \t%s        \t%s    \t%s    \t%s    \t      \t%s   \t%s  \t(dB)\t     \t%s",
                             u.LengthLabel.c_str(), u.LengthLabel.c_str(), u.VelocityLabel.c_str(), u.AreaLabel.c_str(),
-                            u.DischargeLabel.c_str(), Tr(tr, "Deg", "(deg)").c_str(), u.DischargeLabel.c_str(),
-                            Tr(tr, "DegC", "(\xB0" "C)").c_str());
+                            u.DischargeLabel.c_str(), tr("Deg", "(deg)").c_str(), u.DischargeLabel.c_str(),
+                            tr("DegC", "(\xB0" "C)").c_str());
     if (ice) {
-        title += strf("\t%9.9s\t%9.9s\t%9.9s", Tr(tr, "Ice_Thickness", "IceTh.").c_str(),
-                      Tr(tr, "Bottom_Ice", "Bt.Ice").c_str(), Tr(tr, "Bottom_Slush", "Bt.Slush").c_str());
+        title += strf("\t%9.9s\t%9.9s\t%9.9s", tr("Ice_Thickness", "IceTh.").c_str(),
+                      tr("Bottom_Ice", "Bt.Ice").c_str(), tr("Bottom_Slush", "Bt.Slush").c_str());
         unit += strf("\t%s     \t%s    \t%s", u.LengthLabel.c_str(), u.LengthLabel.c_str(), u.LengthLabel.c_str());
     }
     out.verticalsTable.push_back(title);
@@ -285,10 +285,10 @@ struct Average {
     double mean() const { return count ? sum / count : 0.0; }
 };
 
-void fillPointViews(const std::string& text, const UnitScheme& u, const TranslateFn& tr, ZoxLoadData& out) {
-    auto k = [&](const char* t) { return TrKey(tr, t); };
-    const std::string L = u.LengthLabel, V = u.VelocityLabel, deg = Tr(tr, "Deg", "(deg)"),
-                      degC = Tr(tr, "DegC", "(\xB0" "C)");
+void fillPointViews(const std::string& text, const UnitScheme& u, const Translator& tr, ZoxLoadData& out) {
+    auto k = [&](const char* t) { return tr.key(t); };
+    const std::string L = u.LengthLabel, V = u.VelocityLabel, deg = tr("Deg", "(deg)"),
+                      degC = tr("DegC", "(\xB0" "C)");
     out.pointTitles = {k("Time1"), k("Time2"), k("Nr"), k("Vert"), k("Depth"), "Vx", "Vy", k("Angle"), "A1",
                        "A2", "SNR1", "SNR2", "C1", "C2", k("Pressure"), k("Temperature"), k("StdDev")};
     out.pointUnits = {"", "", "", "", L, V, V, deg, "(counts)", "(counts)", "(dB)", "(dB)", "(%)", "(%)", "(mbar)", degC, V};
@@ -359,13 +359,13 @@ std::string ZoxSerialNumber(const PointHeader& header, bool zoxOrigin) {
     return serial;
 }
 
-std::string ZoxQualityLabel(int quality, const TranslateFn& translate) {
+std::string ZoxQualityLabel(int quality, const Translator& translate) {
     switch (quality) {
-    case 1: return Tr(translate, "Quality_Excellent", "Excellent");
-    case 2: return Tr(translate, "Quality_Good", "Good");
-    case 3: return Tr(translate, "Quality_Fair", "Fair");
-    case 4: return Tr(translate, "Quality_Poor", "Poor");
-    default: return Tr(translate, "Quality_UNKNOWN", "UNKNOWN");
+    case 1: return translate("Quality_Excellent", "Excellent");
+    case 2: return translate("Quality_Good", "Good");
+    case 3: return translate("Quality_Fair", "Fair");
+    case 4: return translate("Quality_Poor", "Poor");
+    default: return translate("Quality_UNKNOWN", "UNKNOWN");
     }
 }
 
@@ -446,14 +446,14 @@ int ReadZox(const std::string& path, CDischarge& d, PointMeasurement& m, ZoxLoad
 
 void BuildZoxLists(const PointMeasurement& m, const UnitScheme& units, const ZoxLoadOptions& options,
                    ZoxLoadData& out) {
-    const TranslateFn& tr = options.translate;
-    out.qualityPageTitle = out.quickQualityCheck ? Tr(tr, "QuickQualityCheck", "Quick Quality Check")
-                                                 : Tr(tr, "FieldQualityCheck", "Field Quality Check");
+    const Translator& tr = options.translate;
+    out.qualityPageTitle = out.quickQualityCheck ? tr("QuickQualityCheck", "Quick Quality Check")
+                                                 : tr("FieldQualityCheck", "Field Quality Check");
     if (!options.lists) return;
     const int n = out.verticals;
     const bool ice = IsIceMethod(m.header.measurementMethod());
     tableHeader(units, tr, ice, out);
-    if (n < 20) out.warnings.push_back(Tr(tr, "LessThan20", "Measurement contains less than 20 stations."));
+    if (n < 20) out.warnings.push_back(tr("LessThan20", "Measurement contains less than 20 stations."));
 
     const TableContext table{units, tr, m.result.discharge, ice, options.torvelOrigin};
     for (int i = 0; i <= n; ++i) {
@@ -466,7 +466,7 @@ void BuildZoxLists(const PointMeasurement& m, const UnitScheme& units, const Zox
         const int issues = le::get<uint16_t>(slot.infoRecord.data() + zox::info::IssueCount);
         if (issues >= 1 && issues <= MaxQualityIssues) {
             out.issues.push_back(" ");
-            out.issues.push_back(TrKey(tr, "Vertical") + " " + strf("%d", v.number) + " " + TrKey(tr, "at") + " " +
+            out.issues.push_back(tr.key("Vertical") + " " + strf("%d", v.number) + " " + tr.key("at") + " " +
                                  strf("%.2f", v.position * units.LengthFactor) + " :");
             AppendQualityIssueLines(slot.infoRecord, out.issues, tr);
         }

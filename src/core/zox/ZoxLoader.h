@@ -36,7 +36,7 @@ struct ZoxLoadOptions {
     // use them).
     int displayUnits = 1;
     std::string languageCode = "EN";
-    TranslateFn translate;
+    Translator translate;
     UserInterface* ui = nullptr;
 };
 
@@ -99,6 +99,6 @@ int LoadZox(const std::string& path, CDischarge& d, PointMeasurement& m, UnitSch
 // 1-12; "0001" when that is not a number above 0.
 std::string ZoxSerialNumber(const PointHeader& header, bool zoxOrigin);
 // Quality label of header offset 246 (translated).
-std::string ZoxQualityLabel(int quality, const TranslateFn& translate);
+std::string ZoxQualityLabel(int quality, const Translator& translate);
 
 } // namespace fm

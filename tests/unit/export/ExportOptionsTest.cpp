@@ -225,7 +225,7 @@ TEST(ExportOptions, KindTexts) {
     auto t = ExportDialogTextsFor(ExportKind::Xml, "/d/123.XML");
     EXPECT_EQ(t.caption, "Export to XML");
     EXPECT_EQ(t.message, "Creating XML file:\r\n/d/123.XML");
-    t = ExportDialogTextsFor(ExportKind::Bareme, "M.TXT", [](const char* key, const char*) { return std::string(key); });
+    t = ExportDialogTextsFor(ExportKind::Bareme, "M.TXT", [](const std::string& key, const std::string&) { return key; });
     EXPECT_EQ(t.caption, "ExportToBareme");
     EXPECT_EQ(t.message, "CreatingBaremeFile\r\nM.TXT");
 }

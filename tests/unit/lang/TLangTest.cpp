@@ -1,4 +1,5 @@
 #include "core/lang/TLang.h"
+#include "core/lang/Translator.h"
 #include "support/AtomicFile.h"
 #include "../support/TempDir.h"
 
@@ -18,7 +19,7 @@ struct ProgramFolder {
 TEST(TLang, DefaultInstanceReturnsDefaults) {
     TLang fresh;
     EXPECT_EQ(fresh.Translate("NoFileMessage", "No file to edit."), "No file to edit.");
-    EXPECT_EQ(fresh.TranslateKey("Q"), "Q");
+    EXPECT_EQ(Translator(fresh).key("Q"), "Q");
     EXPECT_EQ(fresh.LanguageCode(), "EN");
     EXPECT_EQ(fresh.SelectedIndex(), 0);
     EXPECT_EQ(&lang(), &lang());
@@ -46,8 +47,30 @@ TEST(TLang, LookupRules) {
     EXPECT_EQ(t.Translate("Empty", "fallback"), "fallback");
     EXPECT_EQ(t.Translate("Missing", "fallback"), "fallback");
     EXPECT_EQ(t.Translate("", "empty key"), "empty key");
-    EXPECT_EQ(t.TranslateKey("Temperature"), "Temperatur"); // first entry counts
+    EXPECT_EQ(Translator(t).key("Temperature"), "Temperatur"); // first entry counts
     EXPECT_EQ(t.LanguageFilePath(), f.dir.file("Flowmere_DE.LNG"));
+}
+
+// The one lookup type: the component it is given, a function of the caller's, or (made without
+// either, or with an empty function) the program's component, which answers with the default
+// before it is started.
+TEST(Translator, AsksItsComponentOrLookupElseTheProgramsComponent) {
+    ProgramFolder f;
+    f.put("DEFAULT.LNG", "[Text]\r\n");
+    f.put("LANGUAGE.INI", "[Languages]\r\nDE=Deutsch\r\n[Settings]\r\nSelectedLanguage=0\r\n");
+    f.put("Flowmere_DE.LNG", "[Text]\r\nLoading = \"Laden: \"\r\n");
+    RecordingUserInterface ui;
+    TLang german;
+    german.Start(f.program(), &ui);
+    EXPECT_EQ(Translator(german)("Loading", "Loading: "), "Laden: ");
+    EXPECT_EQ(Translator(german)("Missing", "fallback"), "fallback");
+    EXPECT_EQ(Translator{}("Loading", "Loading: "), "Loading: "); // lang(), not started in unit tests
+    EXPECT_EQ(Translator(Translator::Lookup{})("Loading", "Loading: "), "Loading: ");
+    const Translator joined([](const std::string& key, const std::string& text) { return key + "=" + text; });
+    EXPECT_EQ(joined("K", "text"), "K=text");
+    EXPECT_EQ(joined.key("Q"), "Q=Q");
+    const Translator copy = joined;
+    EXPECT_EQ(copy("A", "b"), "A=b");
 }
 
 TEST(TLang, ListAndSelection) {
@@ -60,7 +83,7 @@ TEST(TLang, ListAndSelection) {
     t.Start(f.program(), &ui); // no SelectedLanguage: position 1
     EXPECT_EQ(t.LanguageEntries(), (std::vector<std::string>{"DE - Deutsch", "EN - English", "FR - Fran\xE7" "ais"}));
     EXPECT_EQ(t.SelectedEntry(), 1);
-    EXPECT_EQ(t.TranslateKey("Q"), "Q-en");
+    EXPECT_EQ(Translator(t).key("Q"), "Q-en");
     EXPECT_TRUE(ui.calls.empty());
 
     int hooks = 0;
@@ -69,7 +92,7 @@ TEST(TLang, ListAndSelection) {
     ASSERT_EQ(ui.calls.size(), 1u);
     EXPECT_EQ(ui.calls[0].kind, MessageKind::Error);
     EXPECT_EQ(ui.calls[0].text, "File not found: " + f.dir.file("Flowmere_FR.LNG"));
-    EXPECT_EQ(t.TranslateKey("Q"), "Q-en"); // the previous file stays in use
+    EXPECT_EQ(Translator(t).key("Q"), "Q-en"); // the previous file stays in use
     EXPECT_EQ(hooks, 0);
 
     EXPECT_TRUE(t.StoreSelection());

@@ -1,4 +1,5 @@
 #include "core/lang/TLang.h"
+#include "core/lang/Translator.h"
 #include "core/settings/SettingsLocation.h"
 #include "support/AtomicFile.h"
 #include "support/DataFiles.h"
@@ -95,7 +96,7 @@ TEST(DataFiles, InstalledLanguagesKeepTheChoiceInTheUserConfig) {
         EXPECT_EQ(l.LanguageCode(), "EN"); // the shipped selection
         EXPECT_EQ(l.LanguageFilePath(), t.bin + "../share/flowmere/Flowmere_EN.LNG");
         EXPECT_TRUE(l.SelectLanguage(1, &ui));
-        EXPECT_EQ(l.TranslateKey("Q"), "Q-xx");
+        EXPECT_EQ(Translator(l).key("Q"), "Q-xx");
         EXPECT_TRUE(l.StoreSelection());
         EXPECT_EQ(l.SelectionFilePath(), t.dir.file("home/.config/flowmere/LANGUAGE.INI"));
         EXPECT_EQ(l.SelectedIndex(), 1);
@@ -109,7 +110,7 @@ TEST(DataFiles, InstalledLanguagesKeepTheChoiceInTheUserConfig) {
     next.Start(t.bin + "Flowmere", &ui);
     EXPECT_FALSE(next.Recording());
     EXPECT_EQ(next.LanguageCode(), "XX");
-    EXPECT_EQ(next.TranslateKey("Q"), "Q-xx");
+    EXPECT_EQ(Translator(next).key("Q"), "Q-xx");
     // A language file missing everywhere is reported where it belongs, beside the list.
     t.put(t.share + "LANGUAGE.INI", "[Languages]\r\nEN=English\r\nXX=Test\r\nYY=Missing\r\n");
     next.Start(t.bin + "Flowmere", &ui);
