@@ -27,12 +27,13 @@ for my $file (@ARGV) {
     my $src = <$fh>;
     close $fh;
     $src =~ s{^\s*//[^\n]*}{}mg; # comments show examples, not lookups
-    # Translate("Key", "Text"), Tr(lookup, "Key", "Text"), warn(9, "Key", "Text"), report(o, "Key", "Text", path)...
-    while ($src =~ /\b(?:Translate|Tr|tr|warn|report|Error)\s*\(\s*(?:$arg\s*,\s*){0,2}($lit)\s*,\s*($lit)\s*[,)]/g) {
+    # translate("Key", "Text") (a Translator, also ws.translate, translate_, Translator{}), Tr("Key", "Text"),
+    # warn(9, "Key", "Text"), report(o, "Key", "Text", path)...
+    while ($src =~ /(?:\b(?:Translate|translate_?|Tr|tr|warn|report|Error)|\bTranslator\s*\{\s*\})\s*\(\s*(?:$arg\s*,\s*){0,2}($lit)\s*,\s*($lit)\s*[,)]/g) {
         print decode($1), ' = "', decode($2), "\"\r\n";
     }
-    # TranslateKey("Text"), TrKey(lookup, "Text") and the local k("Text"): the text is its own key.
-    while ($src =~ /\b(?:TranslateKey|TrKey|k|tr)\s*\(\s*(?:$arg\s*,\s*)?($lit)\s*\)/g) {
+    # translate.key("Text") and the local k("Text"): the text is its own key.
+    while ($src =~ /(?:\.key|\bk|\btr)\s*\(\s*(?:$arg\s*,\s*)?($lit)\s*\)/g) {
         my $t = decode($1);
         print $t, ' = "', $t, "\"\r\n";
     }

@@ -16,7 +16,7 @@
 #include "app/MainWindow.h"
 #include "app/Pictures.h"
 #include "app/WindowRegistry.h"
-#include "core/lang/TLang.h"
+#include "core/lang/Translator.h"
 #include "support/Text.h"
 
 namespace fm::app {
@@ -78,13 +78,15 @@ AboutBox::AboutBox(const std::optional<VersionBlock>& block, QWidget* parent) : 
 }
 
 void AboutBox::FillVersionInfo() {
-    const AboutTranslate translate = [](const std::string& key, const std::string& text) {
-        return cp1252ToUtf8(lang().Translate(key, utf8ToCp1252(text)));
+    const Translator translate; // the program's language component
+    // The block's texts are UTF-8, the language files' Windows-1252.
+    const auto translateUtf8 = [&translate](const char* key, const std::string& text) {
+        return cp1252ToUtf8(translate(key, utf8ToCp1252(text)));
     };
     std::optional<VersionBlock> shown = block_;
     if (shown) {
-        shown->description = translate("ProgramDescription", shown->description);
-        shown->comments = translate("ProgramComments", shown->comments);
+        shown->description = translateUtf8("ProgramDescription", shown->description);
+        shown->comments = translateUtf8("ProgramComments", shown->comments);
     }
     QString text;
     const QFontMetrics fm(reVersionInfo->font());

@@ -11,7 +11,7 @@
 
 #include "app/AppText.h"
 #include "app/Translation.h"
-#include "core/lang/TLang.h"
+#include "core/lang/Translator.h"
 
 namespace fm::app {
 
@@ -60,7 +60,7 @@ bool TextViewWindow::ShowFile(const QString& path, QString* error) {
 }
 
 void TextViewWindow::showEvent(QShowEvent* event) {
-    if (!showsFile_) setWindowTitle(fromCp1252(lang().Translate("FormTextView_FormTextView", "View Text")));
+    if (!showsFile_) setWindowTitle(fromCp1252(Translator{}("FormTextView_FormTextView", "View Text")));
     QDialog::showEvent(event);
 }
 

@@ -86,7 +86,7 @@ void TranslateListItems(QComboBox* list) {
     for (int i = 0; i < list->count() && i < keys.size(); ++i) {
         if (designed.size() <= i) designed.append(list->itemText(i));
         const std::string defaultBytes = toCp1252(designed[i].toString());
-        const std::string found = lang().Translate(toCp1252(keys[i]), defaultBytes);
+        const std::string found = Translator{}(toCp1252(keys[i]), defaultBytes);
         list->setItemText(i, found == defaultBytes ? designed[i].toString() : fromCp1252(found));
     }
     list->setProperty("fmTrSource_items", designed);

@@ -6,8 +6,8 @@
 set -u
 src=$2
 declare -A layer=(
-  [lang]=0 [model]=0 [instrument]=0 [help]=0 [print]=0
-  [settings]=1 [compute]=1
+  [lang]=0 [model]=0 [instrument]=0 [print]=0
+  [settings]=1 [compute]=1 [help]=1
   [tarvo]=2 [zox]=2 [link]=2
   [torvel]=3
   [export]=4 [formats]=4

@@ -1,9 +1,11 @@
 #include "core/help/About.h"
 
+#include "support/Text.h"
+
 namespace fm {
 
-std::vector<std::string> AboutLines(const std::optional<VersionBlock>& block, const AboutTranslate& translate) {
-    auto tr = [&](const char* key, const char* text) { return translate ? translate(key, text) : std::string(text); };
+std::vector<std::string> AboutLines(const std::optional<VersionBlock>& block, const Translator& translate) {
+    auto tr = [&](const char* key, const char* text) { return cp1252ToUtf8(translate(key, text)); };
     if (!block) return {tr("AboutNoVersion", "No version information available.")};
     std::vector<std::string> lines{tr("AboutProductName", "Product Name   :") + block->productName};
     if (!block->description.empty()) lines.push_back(tr("AboutDescription", "Description    :") + block->description);

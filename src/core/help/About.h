@@ -1,10 +1,11 @@
 #pragma once
 // What the about box shows: the program's version block as the build sets it, as the lines of
 // its version text box.
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "core/lang/Translator.h"
 
 namespace fm {
 
@@ -17,14 +18,12 @@ struct VersionBlock {
     std::string buildTime; // "hh:mm:ss"
 };
 
-// The language lookup (key, English text) -> text, UTF-8 in and out; empty: the English texts.
-using AboutTranslate = std::function<std::string(const std::string& key, const std::string& text)>;
-
 // "Product Name   :" + name, then "Description    :", "File Version   :" and the comments
 // where not empty, last "Build date: <date>, time: <time>". Without a block the one line
 // "No version information available.". The captions go through translate (keys AboutProductName,
-// AboutDescription, AboutFileVersion, AboutBuildDate, AboutBuildTime, AboutNoVersion).
-std::vector<std::string> AboutLines(const std::optional<VersionBlock>& block, const AboutTranslate& translate = {});
+// AboutDescription, AboutFileVersion, AboutBuildDate, AboutBuildTime, AboutNoVersion); the lines
+// are UTF-8 (the block's texts are, the translated captions are converted).
+std::vector<std::string> AboutLines(const std::optional<VersionBlock>& block, const Translator& translate = {});
 // The box's title: "About" without a block, else "About " + the product name.
 std::string AboutTitle(const std::optional<VersionBlock>& block);
 

@@ -19,7 +19,7 @@ void Workspace::ShowMeasurement(const DischargeResult& r, const UncertaintyResul
     SummaryView& s = summary;
 
     // Counter, chart titles, selector range.
-    s.powerLawSeriesTitle = strf(Translate("PowerlawSeries", "Powerlaw [%d]").c_str(), discharge.PowerLawExponent());
+    s.powerLawSeriesTitle = strf(translate("PowerlawSeries", "Powerlaw [%d]").c_str(), discharge.PowerLawExponent());
     s.profileSelectorMax = r.verticals;
 
     SummaryInput in;
@@ -50,7 +50,7 @@ void Workspace::ShowMeasurement(const DischargeResult& r, const UncertaintyResul
     if (r.verticals == 0) {
         s.noVerticalsShown = true;
         ui.message(MessageKind::Error, "Error",
-                   cp1252ToUtf8(Translate("ErrorShowingVerticals",
+                   cp1252ToUtf8(translate("ErrorShowingVerticals",
                                           "Error showing verticals. (Maybe all verticals are marked invalid ?)")));
         return;
     }
