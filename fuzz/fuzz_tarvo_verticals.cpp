@@ -1,6 +1,7 @@
 // Any bytes as a Tarvo vertical data file: loading, the power-law fits, the discharge, seeking,
 // writing a record back and the text output must never crash or hang, and an unchanged record
 // written back leaves the file as it was.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -9,8 +10,10 @@
 #include <string>
 #include <unistd.h>
 
+#include "core/compute/PowerLaw.h"
 #include "core/export/TextOutputOptions.h"
 #include "core/model/CDischarge.h"
+#include "core/tarvo/TarvoVerticalFile.h"
 #include "support/SafeFiles.h"
 
 namespace {
@@ -44,17 +47,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     d.config.blanking = 0.2f;
     d.config.immersion = 0.05f;
     d.config.edge2Position = 10.0f;
-    const int n = d.LoadVerticals(in);
+    const int n = fm::LoadTarvoVerticalList(d, in);
     fm::DischargeResult r;
     d.ComputeDischarge(r);
 
-    for (int k = 0; k < n && k < 4; ++k) {
+    fm::TarvoVerticalReader reader(in, d);
+    for (int k = std::min(n, 4) - 1; k >= 0; --k) { // backwards: records passed before are read again
+        const fm::TarvoVerticalRecord* record = reader.read(k);
+        if (!record) abort(); // every counted record can be found again
+        const fm::TarvoProfile profile(d, *record);
+        profile.FindBottom();
+        profile.VerticalMeanVelocity();
         std::stringstream file(bytes, std::ios::in | std::ios::out | std::ios::binary);
-        const long long offset = d.SeekVertical(file, k);
-        if (offset < 0) abort(); // every counted record can be found again
-        d.FindBottom();
-        d.VerticalMeanVelocity();
-        if (!d.WriteVerticalBlock(static_cast<std::ostream&>(file), offset)) abort();
+        if (!fm::WriteTarvoRecord(static_cast<std::ostream&>(file), reader.recordOffset(), *record)) abort();
         if (file.str() != bytes) abort();
     }
     fm::TextOutputOptions o;

@@ -1,10 +1,11 @@
 #include "core/charts/PowerLawFit.h"
 
 #include <cmath>
-#include <fstream>
 
 #include "core/charts/VerticalViews.h"
+#include "core/compute/PowerLaw.h"
 #include "core/model/CDischarge.h"
+#include "core/tarvo/TarvoVerticalFile.h"
 #include "support/Text.h"
 #include "support/UserInterface.h"
 
@@ -19,24 +20,23 @@ int StepPowerLawOrder(int value, int delta) {
 
 ChartSeries PowerLawFitPoints(const std::string& verticalsPath, const CDischarge& discharge) {
     ChartSeries vx;
-    std::ifstream file(verticalsPath, std::ios::binary);
-    if (!file) return vx;
-    CDischarge d = discharge;
-    while (d.ReadVerticalBlock(file) >= 0) {
-        if (!d.ReadCells(file)) break;
-        const float mean = d.current.identification.instrumentMeanVelocity;
-        const double total = static_cast<double>(d.current.sensor.depth) + d.config.immersion;
-        const size_t cells = d.current.rawCells.size() / 24;
-        if (mean == 0) continue;
+    TarvoVerticalReader reader(verticalsPath, discharge);
+    if (!reader.isOpen()) return vx;
+    reader.forEach([&](const TarvoVerticalRecord& record) {
+        const float mean = record.identification.instrumentMeanVelocity;
+        const double total = static_cast<double>(record.sensor.depth) + discharge.config.immersion;
+        const size_t cells = record.rawCells.size() / TarvoCellSize;
+        if (mean == 0) return;
+        const TarvoProfile profile(discharge, record);
         for (size_t i = 0; i < cells; ++i) {
-            const TarvoCell cell = TarvoCell::decode(d.current.rawCells.data() + 24 * i);
-            const double v = d.HorizontalVelocity(cell.beam1, cell.beam2) / mean;
+            const TarvoCell cell = TarvoCell::decode(record.rawCells.data() + TarvoCellSize * i);
+            const double v = profile.HorizontalVelocity(cell.beam1, cell.beam2) / mean;
             // Cells counted from 1, as in the vertical's own profile.
-            const double z = -static_cast<double>(d.CellDepthBeams12(static_cast<int>(i) + 1)) / total;
+            const double z = -static_cast<double>(profile.CellDepthBeams12(static_cast<int>(i) + 1)) / total;
             if (!std::isfinite(v) || !(z > -1.0)) continue;
             vx.add(v, z, {}, chart_colour::Red);
         }
-    }
+    });
     return vx;
 }
 

@@ -4,10 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 
+#include "core/compute/PowerLaw.h"
 #include "core/model/MeasurementMethod.h"
 #include "core/present/Captions.h"
+#include "core/tarvo/TarvoVerticalFile.h"
 #include "support/Format.h"
 #include "support/Text.h"
 #include "support/UserInterface.h"
@@ -15,9 +16,6 @@
 namespace fm {
 
 namespace {
-
-// Total depth of the current Tarvo vertical: measured below the transducers plus their immersion.
-float currentTotalDepth(const CDischarge& d) { return d.current.sensor.depth + d.config.immersion; }
 
 ChartSeries levelLine(double x0, double x1, double y) {
     ChartSeries s;
@@ -28,14 +26,15 @@ ChartSeries levelLine(double x0, double x1, double y) {
 
 } // namespace
 
-PowerLawProfile DrawPowerLawProfile(const CDischarge& discharge, int n, float meanVelocity,
+PowerLawProfile DrawPowerLawProfile(const CDischarge& discharge, const TarvoVerticalRecord& record, int n,
+                                    float meanVelocity,
                                     const AxisRange& velocityAxis, const AxisRange& amplitudeAxis) {
     PowerLawProfile p;
     const double L = discharge.settings.lengthFactor, V = discharge.settings.velocityFactor;
     const double vbar = meanVelocity;
     p.meanVelocity.add(vbar * V, 0);
 
-    const double D = currentTotalDepth(discharge);
+    const double D = TarvoProfile(discharge, record).TotalDepth();
     double step = 0.05 * D;
     // A depth read from a damaged file may be infinite: nothing to draw then.
     if (!(step > 0) || !std::isfinite(D) || n == 0) return p;
@@ -68,34 +67,35 @@ PowerLawProfile DrawPowerLawProfile(const CDischarge& discharge, int n, float me
     return p;
 }
 
-TarvoProfileView ShowTarvoProfile(CDischarge& d, int n, const std::string& verticalsPath,
+TarvoProfileView ShowTarvoProfile(const CDischarge& d, int n, const std::string& verticalsPath,
                                   const Translator& translate, UserInterface* ui) {
     TarvoProfileView view;
     view.countCaption = translate("VevadiForm_lbNrOfProfiles", "Nr.of Profiles");
 
-    std::ifstream file(verticalsPath, std::ios::binary);
-    if (!file) return view;
+    TarvoVerticalReader reader(verticalsPath, d);
+    if (!reader.isOpen()) return view;
     if (n < 1) {
         view.result = -2;
         return view;
     }
-    if (d.SeekVertical(file, n - 1) < 0) return view;
-    file.close();
+    const TarvoVerticalRecord* record = reader.read(n - 1);
+    if (!record) return view;
+    const TarvoVerticalRecord& cur = *record;
+    const TarvoProfile profile(d, cur);
     view.contentChanged = true;
 
     const double L = d.settings.lengthFactor, V = d.settings.velocityFactor, Q = d.settings.dischargeFactor;
-    const auto& cur = d.current;
-    float vbar = d.VerticalMeanVelocity();
+    float vbar = profile.VerticalMeanVelocity();
     if (vbar < -900.0f) vbar = 0.0f; // no usable profile: the loader counts it as 0 as well
-    const double D = currentTotalDepth(d);
+    const double D = profile.TotalDepth();
 
     // The vertical's discharge between its valid neighbours, as the measurement's computation
     // gives it; for a vertical left out of the list (invalid, or replaced by a re-measurement) it
     // is what the vertical would have contributed.
     const float q = d.VerticalDischarge(cur.identification.position, vbar, cur.sensor.heading, static_cast<float>(D));
 
-    const int good = std::min<int>(d.GoodCellCount(1), d.CellCount());
-    const int beam3Cells = d.GoodCellCount(3);
+    const int good = std::min<int>(profile.GoodCellCount(1), cur.CellCount());
+    const int beam3Cells = profile.GoodCellCount(3);
     const double position = cur.identification.position;
 
     auto& f = view.fields;
@@ -115,7 +115,7 @@ TarvoProfileView ShowTarvoProfile(CDischarge& d, int n, const std::string& verti
     view.verticalMarker.add(position * L, -D * L, {}, view.colour);
     view.verticalMarker.add(position * L, 0, {}, view.colour);
 
-    const double bed = d.config.immersion + d.FindBottom().distance;
+    const double bed = d.config.immersion + profile.FindBottom().distance;
     view.depthFromBeams.add(0, -bed * L);
     view.depthFromBeams.add(AmplitudeAxisMaximum, -bed * L);
 
@@ -129,7 +129,7 @@ TarvoProfileView ShowTarvoProfile(CDischarge& d, int n, const std::string& verti
 
     const int cells = std::max<int>(0, cur.identification.cellCount);
     for (int c = 1; c <= cells; ++c) {
-        if (c > d.CellCount()) {
+        if (c > cur.CellCount()) {
             // A cell of the record was not in the list (not a number): the profile stops here.
             if (ui)
                 ui->message(MessageKind::Error, "Error",
@@ -137,14 +137,14 @@ TarvoProfileView ShowTarvoProfile(CDischarge& d, int n, const std::string& verti
             view.result = -1;
             return view;
         }
-        const TarvoCell& cell = d.Cell(c - 1);
-        const double z = -static_cast<double>(d.CellDepthBeams12(c));
+        const TarvoCell& cell = cur.Cell(c - 1);
+        const double z = -static_cast<double>(profile.CellDepthBeams12(c));
         view.amp1.add(cell.signal1, z * L);
         view.amp2.add(cell.signal2, z * L);
         view.beam1.add(cell.beam1 * V, z * L);
         view.beam2.add(cell.beam2 * V, z * L);
 
-        const double h = d.HorizontalVelocity(cell.beam1, cell.beam2);
+        const double h = profile.HorizontalVelocity(cell.beam1, cell.beam2);
         if (c <= good && !beam3Only) {
             view.vx.add(h * V, z * L);
             track(h);
@@ -152,10 +152,10 @@ TarvoProfileView ShowTarvoProfile(CDischarge& d, int n, const std::string& verti
             view.unusedCells.add(h * V, z * L);
         }
         if (c < beam3Cells) {
-            const double z3 = -static_cast<double>(d.CellDepthBeam3(c));
+            const double z3 = -static_cast<double>(profile.CellDepthBeam3(c));
             view.amp3.add(cell.signal3, z3 * L);
             view.beam3.add(cell.beam3 * V, z3 * L);
-            const double h3 = d.Beam3HorizontalVelocity(cell.beam3);
+            const double h3 = profile.Beam3HorizontalVelocity(cell.beam3);
             view.vBeam3.add(h3 * V, z3 * L);
             track(h3);
         }
@@ -168,7 +168,7 @@ TarvoProfileView ShowTarvoProfile(CDischarge& d, int n, const std::string& verti
     vmax *= 1.1;
     view.velocityAxis = AxisRange::Fixed(vmin * V, vmax * V);
 
-    view.profile = DrawPowerLawProfile(d, d.PowerLawExponent(), vbar, view.velocityAxis,
+    view.profile = DrawPowerLawProfile(d, cur, d.PowerLawExponent(), vbar, view.velocityAxis,
                                        AxisRange::Fixed(0, AmplitudeAxisMaximum));
     view.result = n;
     return view;

@@ -50,10 +50,11 @@ struct PowerLawProfile {
     AxisRange leftAxis;
 };
 
-// Profile of exponent n and mean velocity v (stored units) over the depth of the current Tarvo
-// vertical of `discharge` (measured depth + immersion): 5 % depth steps, 1 mm steps once past 90 %
+// Profile of exponent n and mean velocity v (stored units) over the depth of a Tarvo record
+// (measured depth + immersion): 5 % depth steps, 1 mm steps once past 90 %
 // of the depth, ending at (0, -depth). The bottom areas span the given bottom axes.
-PowerLawProfile DrawPowerLawProfile(const CDischarge& discharge, int n, float meanVelocity,
+PowerLawProfile DrawPowerLawProfile(const CDischarge& discharge, const TarvoVerticalRecord& record, int n,
+                                    float meanVelocity,
                                     const AxisRange& velocityAxis, const AxisRange& amplitudeAxis);
 
 struct TarvoProfileView {
@@ -76,9 +77,9 @@ struct TarvoProfileView {
     std::vector<std::string> list;             // "List" page
 };
 
-// Reads vertical n (from 1) of the verticals file into the current vertical of `discharge` and
-// builds the panel. A missing cell is reported through ui ("Error while viewing profile").
-TarvoProfileView ShowTarvoProfile(CDischarge& discharge, int n, const std::string& verticalsPath,
+// Reads record n (from 1) of the verticals file and builds the panel. A missing cell is reported
+// through ui ("Error while viewing profile").
+TarvoProfileView ShowTarvoProfile(const CDischarge& discharge, int n, const std::string& verticalsPath,
                                   const Translator& translate, UserInterface* ui);
 
 // "List" heading of a Tarvo vertical, and one line per cell.

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 
+#include "core/tarvo/TarvoVerticalFile.h"
 #include "core/torvel/TorvelReader.h"
 #include "core/workspace/Workspace.h"
 #include "core/zox/ZoxFile.h"
@@ -144,17 +144,22 @@ bool MeasurementEditor::ShowVertical(int n) {
     const double L = d.settings.lengthFactor;
     verticalApply_ = false;
     if (tarvo()) {
-        std::ifstream file(ws_.VerticalsFilePath, std::ios::binary);
-        if (!file) {
+        TarvoVerticalReader reader(ws_.VerticalsFilePath, d);
+        if (!reader.isOpen()) {
             ws_.ui.message(MessageKind::Error, "Error",
                            cp1252ToUtf8(ws_.translate("ErrorReadingVerticals", "Error while reading verticals data in:\r\n")) +
                                ws_.VerticalsFilePath);
             return false;
         }
-        offset_ = d.SeekVertical(file, n - 1);
-        if (offset_ < 0) return false;
-        const auto& id = d.current.identification;
-        const double depth = (static_cast<double>(d.current.sensor.depth) + d.config.immersion) * L;
+        const TarvoVerticalRecord* record = reader.read(n - 1);
+        if (!record) {
+            offset_ = -1;
+            return false;
+        }
+        record_ = *record;
+        offset_ = reader.recordOffset();
+        const auto& id = record_.identification;
+        const double depth = (static_cast<double>(record_.sensor.depth) + d.config.immersion) * L;
         setShown(EditField::Position, f3(id.position * L));
         setShown(EditField::Depth, f3(depth));
         setShown(EditField::BottomCoefficient, "");
@@ -185,13 +190,13 @@ bool MeasurementEditor::ApplyVertical() {
     CDischarge& d = ws_.discharge;
     const double L = d.settings.lengthFactor;
     if (tarvo()) {
-        auto& id = d.current.identification;
+        auto& id = record_.identification;
         id.position = entered(EditField::Position, id.position, L);
         if (text(EditField::Depth) != shown_[at(EditField::Depth)])
-            d.current.sensor.depth = static_cast<float>(*parseDouble(text(EditField::Depth)) / L - d.config.immersion);
+            record_.sensor.depth = static_cast<float>(*parseDouble(text(EditField::Depth)) / L - d.config.immersion);
         id.valid = valid_ ? 1 : 0;
         verticalApply_ = false;
-        if (offset_ < 0 || !d.WriteVerticalBlock(ws_.VerticalsFilePath, offset_)) {
+        if (offset_ < 0 || !WriteTarvoRecord(ws_.VerticalsFilePath, offset_, record_, d)) {
             ws_.ui.message(MessageKind::Error, "Error",
                            cp1252ToUtf8(ws_.translate("ErrorReadingVerticals", "Error while reading verticals data in:\r\n")) +
                                ws_.VerticalsFilePath);

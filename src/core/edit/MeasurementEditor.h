@@ -15,6 +15,7 @@
 #include <string>
 
 #include "core/edit/EditCopies.h"
+#include "core/model/TarvoVerticalBlocks.h"
 
 namespace fm {
 
@@ -113,7 +114,8 @@ private:
     int shownSectionMethod_ = 0;
     bool valid_ = false;
     int verticalNumber_ = 1;
-    long long offset_ = -1;
+    TarvoVerticalRecord record_; // the Tarvo record shown, as read
+    long long offset_ = -1;      // where it starts in the file; -1: none shown
     bool configApply_ = false;
     bool verticalApply_ = false;
     bool changed_ = false;

@@ -2,11 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 
 #include "core/export/ExportOptionsNumbers.h"
+#include "core/compute/PowerLaw.h"
 #include "core/model/CDischarge.h"
 #include "core/model/PointMeasurement.h"
+#include "core/tarvo/TarvoVerticalFile.h"
 #include "support/AtomicFile.h"
 #include "support/DateTime.h"
 #include "support/Format.h"
@@ -46,24 +47,26 @@ void pad(std::string& group, int used) {
 }
 
 // The groups of a Tarvo measurement, or nothing when they are to be left out.
-std::optional<std::string> tarvoGroups(CDischarge& cd, const BaremeInput& in, bool cm) {
-    std::ifstream file(in.verticalDataFile, std::ios::binary);
-    if (!file) return std::nullopt;
+std::optional<std::string> tarvoGroups(const CDischarge& cd, const BaremeInput& in, bool cm) {
+    TarvoVerticalReader reader(in.verticalDataFile, cd);
+    if (!reader.isOpen()) return std::nullopt;
     std::string out;
     for (int i = 0; i < cd.VerticalCount(); ++i) {
         const MeasuredVertical v = cd.Vertical(i);
         std::string group = BaremeHeaderGroup(cm, v.position, std::fabs(v.depth));
-        if (cd.SeekVertical(file, v.index) < 0) {
+        const TarvoVerticalRecord* record = reader.read(v.index);
+        if (!record) {
             if (in.ui)
                 in.ui->message(MessageKind::Error, "Error",
                                in.translate("ErrorViewingProfile", "Error reading profile"));
             return std::nullopt;
         }
-        const int n = std::min<int>(v.goodCells, cd.CellCount());
+        const TarvoProfile profile(cd, *record);
+        const int n = std::min<int>(v.goodCells, record->CellCount());
         const int step = n / 11 + 1;
         int used = 0;
         for (int k = 0; k < n; k += step, ++used) {
-            group += BaremeTarvoPoint(cm, std::fabs(cd.CellDepthBeams12(k + 1)), cellVelocityCm(cd.Cell(k).velocity));
+            group += BaremeTarvoPoint(cm, std::fabs(profile.CellDepthBeams12(k + 1)), cellVelocityCm(record->Cell(k).velocity));
         }
         pad(group, used);
         out += group;
@@ -116,7 +119,7 @@ std::string BaremeTarvoPoint(bool cm, float d, int t) {
     return strf(oneDecimal ? "%5.1f%4d%4d" : "%5.2f%4d%4d", centimetres, t, t);
 }
 
-std::vector<std::string> BuildBaremeLines(CDischarge& cd, const BaremeInput& in) {
+std::vector<std::string> BuildBaremeLines(const CDischarge& cd, const BaremeInput& in) {
     const ExportOptions& o = *in.options;
     const DischargeResult empty;
     const DischargeResult& r = in.result ? *in.result : empty;
@@ -185,7 +188,7 @@ std::vector<std::string> BuildBaremeLines(CDischarge& cd, const BaremeInput& in)
     return {l1, l2, l3};
 }
 
-bool WriteBaremeFile(CDischarge& cd, const BaremeInput& in, const std::string& outputPath, std::string* error) {
+bool WriteBaremeFile(const CDischarge& cd, const BaremeInput& in, const std::string& outputPath, std::string* error) {
     std::string bytes;
     for (const auto& l : BuildBaremeLines(cd, in)) bytes += l + "\r\n";
     WriteResult r = writeFileAtomic(outputPath, bytes);

@@ -33,7 +33,7 @@ struct BaremeInput {
 
 // The three lines (without line ends). Vertical groups are left out when the vertical data file
 // cannot be opened, or (after the message) when a sampled cell cannot be read.
-std::vector<std::string> BuildBaremeLines(CDischarge& cd, const BaremeInput& in);
+std::vector<std::string> BuildBaremeLines(const CDischarge& cd, const BaremeInput& in);
 
 // The header of a vertical group and one point group of a Tarvo cell (13 characters); public for
 // the tests of the fixed widths.
@@ -41,6 +41,6 @@ std::string BaremeHeaderGroup(bool centimetres, float distance, float depth);
 std::string BaremeTarvoPoint(bool centimetres, float depth, int velocityCm);
 
 // Build and write the file, each line followed by CR LF (temporary file + rename).
-bool WriteBaremeFile(CDischarge& cd, const BaremeInput& in, const std::string& outputPath, std::string* error = nullptr);
+bool WriteBaremeFile(const CDischarge& cd, const BaremeInput& in, const std::string& outputPath, std::string* error = nullptr);
 
 } // namespace fm

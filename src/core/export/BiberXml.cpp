@@ -1,13 +1,14 @@
 #include "core/export/BiberXml.h"
 
 #include <algorithm>
-#include <fstream>
 
 #include "core/export/BiberHeader.h"
 #include "core/export/ExportOptions.h"
 #include "core/model/CDischarge.h"
 #include "core/model/MeasurementMethod.h"
 #include "core/model/PointMeasurement.h"
+#include "core/compute/PowerLaw.h"
+#include "core/tarvo/TarvoVerticalFile.h"
 #include "support/AtomicFile.h"
 #include "support/DateTime.h"
 #include "support/Format.h"
@@ -22,7 +23,9 @@ std::string narrow(const std::u16string& s) { return utf8ToCp1252(utf16ToUtf8(s)
 
 std::string stamp(double dateTime) { return FormatDateTime("yyyy-mm-dd hh:nn", dateTime); }
 
-BiberHeaderFields headerFields(CDischarge& cd, const BiberContext& ctx) {
+// `method` is the measurement method the header shows: one beyond the named methods becomes
+// Multipoint there (the measurement itself keeps its own).
+BiberHeaderFields headerFields(const CDischarge& cd, const BiberContext& ctx, int16_t& method) {
     const ExportOptions& o = *ctx.options;
     BiberHeaderFields f;
     f.now = ctx.now;
@@ -37,10 +40,11 @@ BiberHeaderFields headerFields(CDischarge& cd, const BiberContext& ctx) {
     f.metricCm = o.xmlUnits == XmlUnits::MetricStageCm;
     f.startAtRightBank = cd.config.startEdge == 1;
     f.operatorName = ctx.operatorName;
-    f.measurementMethod = &cd.measurement.measurementMethod;
+    method = cd.measurement.measurementMethod;
+    f.measurementMethod = &method;
     f.stationName = ctx.siteName;
     f.stationNr = ctx.stationNr;
-    f.verticalTime = cd.current.identification.time;
+    f.verticalTime = cd.measurement.lastVerticalTime;
     return f;
 }
 
@@ -129,10 +133,10 @@ std::string BiberDocumentBytes(const std::vector<std::string>& lines) {
     return out;
 }
 
-std::optional<std::vector<std::string>> BuildBiberXmlTarvo(CDischarge& cd, const std::string& verticalDataFile,
+std::optional<std::vector<std::string>> BuildBiberXmlTarvo(const CDischarge& cd, const std::string& verticalDataFile,
                                                            const BiberContext& ctx) {
-    std::ifstream file(verticalDataFile, std::ios::binary);
-    if (!file) return std::nullopt;
+    TarvoVerticalReader reader(verticalDataFile, cd);
+    if (!reader.isOpen()) return std::nullopt;
     const ExportOptions& o = *ctx.options;
     const float L = cd.settings.lengthFactor;
     const float V = cd.settings.velocityFactor;
@@ -142,7 +146,10 @@ std::optional<std::vector<std::string>> BuildBiberXmlTarvo(CDischarge& cd, const
     const std::string orientation = bottom ? "BOTTOM" : "SURFACE";
     const auto& c = cd.config;
 
-    std::vector<std::string> lines{BuildBiberHeader(headerFields(cd, ctx), o.decimalSeparator == DecimalSeparator::Comma), "<VERTICALS>"};
+    int16_t headerMethod = 0;
+    std::vector<std::string> lines{
+        BuildBiberHeader(headerFields(cd, ctx, headerMethod), o.decimalSeparator == DecimalSeparator::Comma),
+        "<VERTICALS>"};
     int number = 0;
     auto element = [&](Form form, float depth, float distance, const std::string& t, const char* type,
                        bool sameLine = false) {
@@ -165,30 +172,32 @@ std::optional<std::vector<std::string>> BuildBiberXmlTarvo(CDischarge& cd, const
         }
         if (v.goodCells < 1 || !strictlyBetweenEdges(v.position, c.edge1Position, c.edge2Position)) continue;
         element(Form::TwoDecimals, v.depth, v.position, t, "MEAS");
-        if (cd.SeekVertical(file, v.index) < 0) {
+        const TarvoVerticalRecord* record = reader.read(v.index);
+        if (!record) {
             if (ctx.ui) ctx.ui->message(MessageKind::Error, "Error", "Error while viewing profile");
             return std::nullopt;
         }
+        const TarvoProfile profile(cd, *record);
         // Never index beyond the cells the record holds.
-        const int cells = cd.CellCount();
+        const int cells = record->CellCount();
         const int good = std::min<int>(v.goodCells, cells);
         const std::string obsFormat = "<OBSERVATION DEPTH=\"%.2f\" OBSTIME=\"%.2f\" VELOCITY=\"%.3f\" DEVICE=\"%s\" />";
         const double obsTime = c.measuringTime;
         std::vector<std::string> observations, depthTexts;
         for (int n = 1; n <= good; ++n) {
-            float d = cd.CellDepthBeams12(n);
+            float d = profile.CellDepthBeams12(n);
             if (bottom) d = v.depth - d;
-            const auto& cell = cd.Cell(n - 1);
-            float velocity = cd.HorizontalVelocity(cell.beam1, cell.beam2);
+            const auto& cell = record->Cell(n - 1);
+            float velocity = profile.HorizontalVelocity(cell.beam1, cell.beam2);
             depthTexts.push_back(strf("%.2f", d * L));
             observations.push_back(strf(obsFormat.c_str(), d * L, obsTime, velocity * V, device.c_str()));
         }
         if (cd.settings.useBeam3) {
-            const int good3 = std::min<int>(cd.GoodCellCount(3), cells);
+            const int good3 = std::min<int>(profile.GoodCellCount(3), cells);
             for (int n = 1; n <= good3; ++n) {
-                float d = cd.CellDepthBeam3(n);
+                float d = profile.CellDepthBeam3(n);
                 if (std::find(depthTexts.begin(), depthTexts.end(), strf("%.2f", d * L)) != depthTexts.end()) d += 0.01f;
-                float velocity = cd.Beam3HorizontalVelocity(cd.Cell(n - 1).beam3);
+                float velocity = profile.Beam3HorizontalVelocity(record->Cell(n - 1).beam3);
                 observations.push_back(strf(obsFormat.c_str(), d * L, obsTime, velocity * V, device.c_str()));
             }
         }
@@ -205,7 +214,7 @@ std::optional<std::vector<std::string>> BuildBiberXmlTarvo(CDischarge& cd, const
     return lines;
 }
 
-std::optional<std::vector<std::string>> BuildBiberXmlPoint(CDischarge& cd, const PointMeasurement& pm,
+std::optional<std::vector<std::string>> BuildBiberXmlPoint(const CDischarge& cd, const PointMeasurement& pm,
                                                            bool torvelImport, const BiberContext& ctx) {
     const ExportOptions& o = *ctx.options;
     const float L = cd.settings.lengthFactor;
@@ -217,10 +226,13 @@ std::optional<std::vector<std::string>> BuildBiberXmlPoint(CDischarge& cd, const
     const auto& c = cd.config;
     const bool biber5 = o.biberVersion == BiberVersion::V5;
 
-    std::vector<std::string> lines{BuildBiberHeader(headerFields(cd, ctx), o.decimalSeparator == DecimalSeparator::Comma), "<VERTICALS>"};
+    int16_t headerMethod = 0;
+    std::vector<std::string> lines{
+        BuildBiberHeader(headerFields(cd, ctx, headerMethod), o.decimalSeparator == DecimalSeparator::Comma),
+        "<VERTICALS>"};
     int number = 0;
     std::string t = stamp(cd.measurement.startTime);
-    int method = MeasurementMethodBiberCode(cd.measurement.measurementMethod);
+    int method = MeasurementMethodBiberCode(headerMethod);
     auto element = [&](float depth, float distance, float level, const char* type, bool sameLine = false) {
         VerticalElement e{device, depth * L, orientation, distance * L, level * L, ++number, t, type, method};
         lines.push_back(verticalLine(Form::ThreeDecimals, e, sameLine));
@@ -265,14 +277,14 @@ std::optional<std::vector<std::string>> BuildBiberXmlPoint(CDischarge& cd, const
     return lines;
 }
 
-bool WriteBiberXmlTarvo(CDischarge& cd, const std::string& verticalDataFile, const BiberContext& ctx,
+bool WriteBiberXmlTarvo(const CDischarge& cd, const std::string& verticalDataFile, const BiberContext& ctx,
                         const std::string& outputPath, std::string* error) {
     auto lines = BuildBiberXmlTarvo(cd, verticalDataFile, ctx);
     if (!lines && error) *error = "cannot read the verticals of " + verticalDataFile;
     return writeLines(lines, outputPath, error);
 }
 
-bool WriteBiberXmlPoint(CDischarge& cd, const PointMeasurement& pm, bool torvelImport, const BiberContext& ctx,
+bool WriteBiberXmlPoint(const CDischarge& cd, const PointMeasurement& pm, bool torvelImport, const BiberContext& ctx,
                         const std::string& outputPath, std::string* error) {
     return writeLines(BuildBiberXmlPoint(cd, pm, torvelImport, ctx), outputPath, error);
 }

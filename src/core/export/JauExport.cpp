@@ -2,12 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <optional>
 
 #include "core/export/ExportOptionsNumbers.h"
+#include "core/compute/PowerLaw.h"
 #include "core/model/CDischarge.h"
 #include "core/model/PointMeasurement.h"
+#include "core/tarvo/TarvoVerticalFile.h"
 #include "support/AtomicFile.h"
 #include "support/DateTime.h"
 #include "support/Format.h"
@@ -37,27 +38,29 @@ void finishPoints(std::string& line, int written) {
 }
 
 // Vertical lines of a Tarvo measurement, or nothing when they are to be left out.
-std::optional<std::vector<std::string>> tarvoLines(CDischarge& cd, const JauInput& in, const std::string& start,
+std::optional<std::vector<std::string>> tarvoLines(const CDischarge& cd, const JauInput& in, const std::string& start,
                                                    int& duration) {
-    std::ifstream file(in.verticalDataFile, std::ios::binary);
-    if (!file) return std::nullopt;
+    TarvoVerticalReader reader(in.verticalDataFile, cd);
+    if (!reader.isOpen()) return std::nullopt;
     std::vector<std::string> lines;
     for (int i = 0; i < cd.VerticalCount(); ++i) {
         const MeasuredVertical v = cd.Vertical(i);
         duration = cd.config.measuringTime;
         std::string line = head(start, v.position, std::fabs(v.depth), duration);
-        if (cd.SeekVertical(file, v.index) < 0) {
+        const TarvoVerticalRecord* record = reader.read(v.index);
+        if (!record) {
             if (in.ui)
                 in.ui->message(MessageKind::Error, "Error",
                                in.translate("ErrorViewingProfile", "Error reading profile"));
             return std::nullopt;
         }
-        const int n = std::min<int>(v.goodCells, cd.CellCount());
+        const TarvoProfile profile(cd, *record);
+        const int n = std::min<int>(v.goodCells, record->CellCount());
         const int step = n / 7 + 1;
         int written = 0;
         for (int k = 0; k < n; k += step, ++written) {
-            int depth = cutScaled(std::fabs(cd.CellDepthBeams12(k + 1)), 2);
-            double a = std::min(std::fabs(static_cast<double>(cd.Cell(k).velocity)), 9.99);
+            int depth = cutScaled(std::fabs(profile.CellDepthBeams12(k + 1)), 2);
+            double a = std::min(std::fabs(static_cast<double>(record->Cell(k).velocity)), 9.99);
             line += strf("%d;%d;", depth, roundInt(a * 1000));
         }
         finishPoints(line, written);
@@ -92,7 +95,7 @@ std::vector<std::string> pointLines(const JauInput& in, const std::string& start
 
 } // namespace
 
-std::vector<std::string> BuildJauLines(CDischarge& cd, const JauInput& in) {
+std::vector<std::string> BuildJauLines(const CDischarge& cd, const JauInput& in) {
     const auto& c = cd.config;
     const std::string start = jauDate(cd.measurement.startTime);
     std::vector<std::string> lines;
@@ -117,7 +120,7 @@ std::vector<std::string> BuildJauLines(CDischarge& cd, const JauInput& in) {
     return lines;
 }
 
-bool WriteJauFile(CDischarge& cd, const JauInput& in, const std::string& outputPath, std::string* error) {
+bool WriteJauFile(const CDischarge& cd, const JauInput& in, const std::string& outputPath, std::string* error) {
     std::string bytes;
     for (const auto& l : BuildJauLines(cd, in)) bytes += l + "\r\n";
     WriteResult r = writeFileAtomic(outputPath, bytes);

@@ -27,8 +27,8 @@ struct JauInput {
 
 // The lines without line ends; the last is the empty line. The edge and vertical lines are left
 // out when the Tarvo vertical data file cannot be opened or a sampled cell cannot be read.
-std::vector<std::string> BuildJauLines(CDischarge& cd, const JauInput& in);
+std::vector<std::string> BuildJauLines(const CDischarge& cd, const JauInput& in);
 
-bool WriteJauFile(CDischarge& cd, const JauInput& in, const std::string& outputPath, std::string* error = nullptr);
+bool WriteJauFile(const CDischarge& cd, const JauInput& in, const std::string& outputPath, std::string* error = nullptr);
 
 } // namespace fm

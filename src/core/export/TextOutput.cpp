@@ -2,7 +2,9 @@
 // column per vertical, and optional details with one column per record and one row per cell of
 // every beam quantity, with per-depth means and standard deviations. 8-bit text (Windows-1252).
 #include "core/export/TextOutputOptions.h"
+#include "core/compute/PowerLaw.h"
 #include "core/model/CDischarge.h"
+#include "core/tarvo/TarvoVerticalFile.h"
 #include "support/AtomicFile.h"
 #include "support/SafeFiles.h"
 #include "support/DateTime.h"
@@ -16,7 +18,6 @@
 #include <utility>
 #include <vector>
 #include <cmath>
-#include <fstream>
 
 namespace fm {
 
@@ -76,10 +77,12 @@ struct DepthStats {
     }
 };
 
-// The details of one group of consecutive records: the titled rows and the cell table.
+// The details of one group of consecutive records: the titled rows and the cell table. `record`
+// is the reader's record: the one read last, whose geometry also gives the table's depths.
 class Group {
 public:
-    Group(const CDischarge& d, const TextOutputOptions& o) : d_(d), o_(o) {}
+    Group(const CDischarge& d, const TarvoVerticalRecord& record, const TextOutputOptions& o)
+        : d_(d), record_(record), o_(o) {}
 
     int records = 0;     // U: records in the group
     int number = 0;      // vertical number of the group's first record
@@ -89,8 +92,8 @@ public:
     // Starts the group with its first record.
     void start(int rows) {
         records = 0;
-        startTime = d_.current.identification.time;
-        number = d_.current.identification.verticalNumber;
+        startTime = record_.identification.time;
+        number = record_.identification.verticalNumber;
         const auto t = DecodeDateTime(startTime);
         detailLines.clear();
         detailLines.push_back(strf("Start_Date/Time: %02d/%02d/%04d %02d:%02d:%02d\r\n", t.day, t.month, t.year,
@@ -103,9 +106,10 @@ public:
         growRows(rows);
     }
 
-    // Appends the current record (header in `current`, cells as read).
+    // Appends the record read last (header blocks, cells as read).
     void add() {
-        const auto& cur = d_.current;
+        const auto& cur = record_;
+        const TarvoProfile profile(d_, record_);
         const auto& id = cur.identification;
         const auto& s = cur.sensor;
         const auto& st = cur.statistics;
@@ -118,7 +122,7 @@ public:
         // before cutting to seconds.
         const int elapsed = truncInt(std::round((id.time - startTime) * 86400.0 * 1000.0) / 1000.0);
         const float totalDepth = s.depth + d_.config.immersion;
-        const int g = d_.GoodCellCount(1);
+        const int g = profile.GoodCellCount(1);
         const std::string column[DetailRows] = {
             strf("%8d", id.verticalNumber), strf("%8.2f", id.position * L), strf("%8d", elapsed),
             strf("%8d", id.cellCount),      strf("%8d", g),                 strf("%8.2f", s.battery),
@@ -131,15 +135,15 @@ public:
 
         for (int k = 1; k <= n; ++k) {
             const auto c = TarvoCell::decode(cur.rawCells.data() + static_cast<size_t>(k - 1) * TarvoCellSize);
-            const float vx = d_.HorizontalVelocity(c.beam1, c.beam2) * V;
-            const float vx3 = d_.Beam3HorizontalVelocity(c.beam3) * V;
+            const float vx = profile.HorizontalVelocity(c.beam1, c.beam2) * V;
+            const float vx3 = profile.Beam3HorizontalVelocity(c.beam3) * V;
             const float v1 = c.beam1 * V, v2 = c.beam2 * V, v3 = c.beam3 * V;
             const size_t row = static_cast<size_t>(k - 1);
             if (o_.invalidCells || k <= g) {
                 std::string p12, p3;
                 if (o_.depthPerCell) {
-                    p12 = strf("%8.2f", d_.CellDepthBeams12(k) * L);
-                    p3 = strf("%8.2f", d_.CellDepthBeam3(k) * L);
+                    p12 = strf("%8.2f", profile.CellDepthBeams12(k) * L);
+                    p3 = strf("%8.2f", profile.CellDepthBeam3(k) * L);
                 }
                 cellLines_[BVx][row] += p12 + strf("%8.3f", vx);
                 cellLines_[BSS1][row] += p12 + strf("%8d", c.signal1);
@@ -167,6 +171,7 @@ public:
     void write(std::string& out) {
         for (const auto& line : detailLines) out += cut(line) + "\r\n";
         const float L = d_.settings.lengthFactor;
+        const TarvoProfile profile(d_, record_);
         std::string title(10, ' ');
         for (int r = 0; r < records; ++r) title += o_.depthPerCell ? strf("%8s%8s", "Depth", " ") : Blank8;
         title = cut(std::move(title));
@@ -180,7 +185,7 @@ public:
         for (int b = 0; b < BlockCount; ++b) {
             for (size_t row = 0; row < rows_; ++row) {
                 const int k = static_cast<int>(row) + 1;
-                const float depth = (isBeams12Block(b) ? d_.CellDepthBeams12(k) : d_.CellDepthBeam3(k)) * L;
+                const float depth = (isBeams12Block(b) ? profile.CellDepthBeams12(k) : profile.CellDepthBeam3(k)) * L;
                 std::string end;
                 if (o_.standardDeviations && isVelocityBlock(b))
                     end = strf("%10.2f%10.3f%10.3f", depth, stats_[b].mean(row), stats_[b].stdDev(row));
@@ -213,6 +218,7 @@ private:
     }
 
     const CDischarge& d_;
+    const TarvoVerticalRecord& record_;
     const TextOutputOptions& o_;
     size_t rows_ = 0;
     std::array<std::vector<std::string>, BlockCount> cellLines_;
@@ -231,8 +237,8 @@ std::string profileFileName(const std::string& output, int number) {
 
 int CDischarge::WriteTextOutput(const std::string& inputFileName, const std::string& outputFileName,
                                 const TextOutputOptions& options) {
-    std::ifstream input(inputFileName, std::ios::binary);
-    if (!input.is_open()) {
+    TarvoVerticalReader reader(inputFileName, *this);
+    if (!reader.isOpen()) {
         SetError(5, "Cannot read " + inputFileName + ": " + std::strerror(errno));
         return -1;
     }
@@ -278,16 +284,15 @@ int CDischarge::WriteTextOutput(const std::string& inputFileName, const std::str
                            result.dischargeStd * Qf));
     if (options.details) summary.emplace_back("------------DETAILS--------------\r\n");
 
-    Group group(*this, options);
+    Group group(*this, reader.record(), options);
     // The profile files and the text file are written together at the end, all or nothing.
     std::vector<std::pair<std::string, std::string>> files;
     bool anyRecord = false;
     double lastTime = 0;
     int lastSerial = 0;
     int largest = largestCellCount;
-    while (ReadVerticalBlock(input) > 0) {
-        if (!ReadCells(input)) break; // a record cut short ends the reading
-        const auto& id = current.identification;
+    while (const TarvoVerticalRecord* record = reader.next()) { // a record cut short ends the reading
+        const auto& id = record->identification;
         if (anyRecord && options.profilesToSeparateFiles && id.verticalNumber != group.number) {
             std::string profile;
             group.write(profile);
@@ -298,7 +303,7 @@ int CDischarge::WriteTextOutput(const std::string& inputFileName, const std::str
         anyRecord = true;
         group.add();
         lastTime = id.time;
-        lastSerial = current.geometry.sensorSerial;
+        lastSerial = record->geometry.sensorSerial;
     }
     if (anyRecord && options.profilesToSeparateFiles) {
         std::string profile;

@@ -81,10 +81,4 @@ void CDischarge::AddVerticals(std::vector<MeasuredVertical> added) {
     for (; done < added.size(); ++done) AddVertical(std::move(added[done]));
 }
 
-bool CDischarge::AddCell(const TarvoCell& cell) {
-    if (std::isnan(cell.velocity)) return false;
-    cells_.push_back(cell);
-    return true;
-}
-
 } // namespace fm

@@ -1,7 +1,8 @@
 #pragma once
 // The one measurement-and-computation object: calculation settings, measurement-level values, the
-// Tarvo configuration block, the Tarvo vertical being read with its cells, and the position-ordered
-// vertical list that every instrument fills and every display and export reads.
+// Tarvo configuration block and the position-ordered vertical list that every instrument fills and
+// every display and export reads. The records of a Tarvo vertical data file are read by
+// TarvoVerticalReader (core/tarvo), their profiles computed by TarvoProfile (core/compute).
 #include "core/model/DischargeResult.h"
 #include "core/model/TarvoConfiguration.h"
 #include "core/model/TarvoVerticalBlocks.h"
@@ -100,28 +101,7 @@ public:
         double endTime = 0;
         double firstRowTime = 0;         // seconds since 2000-01-01; Torvel edge rows only
         double lastRowTime = 0;
-    };
-
-    // The Tarvo vertical being read: its header blocks as they are in the file, plus the cell size
-    // and blanking the computations use (configuration values for records below version 200, the
-    // fixed cell size when set).
-    struct CurrentVertical {
-        TarvoIdentificationBlock identification;
-        TarvoGeometryBlock geometry;
-        TarvoSensorBlock sensor;
-        TarvoStatisticsBlock statistics;
-        float cellSize = 0;
-        float blanking = 0;
-        // The record's cells exactly as in the file (every cell, NaN ones included), so that the
-        // record can be written back unchanged.
-        std::vector<uint8_t> rawCells;
-    };
-
-    // Result of FindBottom: status 0 found, -1 beam 1 peak at the first or last cell, -2 the same
-    // for beam 2; distance from the transducers (0 unless found).
-    struct BottomResult {
-        int status = 0;
-        float distance = 0;
+        double lastVerticalTime = 0;     // the vertical header read last (ZOX, Torvel: the start)
     };
 
     // Error codes of the file operations.
@@ -145,7 +125,6 @@ public:
     Settings settings;
     MeasurementValues measurement;
     TarvoConfiguration config;
-    CurrentVertical current;
     int32_t largestCellCount = 0; // largest number of cells of any vertical read
     int16_t lastSensorSerial = 0;   // sensor serial number of the last whole record read
 
@@ -170,14 +149,6 @@ public:
     std::vector<MeasuredVertical>& Verticals() { return verticals_; }
     const std::vector<MeasuredVertical>& Verticals() const { return verticals_; }
 
-    // Cell list of the current Tarvo vertical. A cell whose velocity is not a number is refused
-    // (result false).
-    bool AddCell(const TarvoCell& cell);
-    void ClearCells() { cells_.clear(); }
-    int CellCount() const { return static_cast<int>(cells_.size()); }
-    const TarvoCell& Cell(int i) const { return cells_.at(static_cast<size_t>(i)); }
-    const std::vector<TarvoCell>& Cells() const { return cells_; }
-
     void SetError(int16_t code, std::string text) {
         errorCode = code;
         errorText = std::move(text);
@@ -189,43 +160,6 @@ public:
     bool LoadConfiguration(const std::string& fileName);
     // Writes the block (atomically); error 3 when the file cannot be written.
     bool SaveConfiguration(const std::string& fileName);
-
-    // --- Tarvo vertical data file ---
-    // Reads the header blocks of the next record into `current`; the number of bytes read, or -1
-    // when the record is cut short. Cells are not read.
-    int ReadVerticalBlock(std::istream& file);
-    // Reads the cells of the record whose header was just read into `current.rawCells` and the
-    // cell list (NaN cells are left out of the list). False when the record is cut short.
-    bool ReadCells(std::istream& file);
-    // Reads the whole file into the vertical list; the number of records read (invalid ones
-    // included), 0 with error 5 when the file cannot be opened.
-    int LoadVerticals(const std::string& fileName);
-    // Reads records 0..k and keeps record k in `current` and the cell list; the file offset of
-    // record k, or -1.
-    long long SeekVertical(std::istream& file, int k);
-    // Writes `current` at the offset: header blocks as held (a changed valid flag goes in), the
-    // cell geometry block only for version 200 and above, then the record's cells as they were read.
-    bool WriteVerticalBlock(std::ostream& file, long long offset);
-    // The same on a file by name: the file is rewritten atomically. False with error 5 when it
-    // cannot be read, 3 when it cannot be written.
-    bool WriteVerticalBlock(const std::string& fileName, long long offset);
-
-    // --- Power-law profile of the current vertical (k counts cells from 1) ---
-    float CellDepthBeams12(int k) const;
-    float CellDepthBeam3(int k) const;
-    // Horizontal velocity from the along-beam velocities of beams 1 and 2 at the current pitch.
-    // At a pitch of +/-25 degrees one beam points straight down and sees no horizontal motion;
-    // the velocity then comes from the other beam alone.
-    float HorizontalVelocity(float v1, float v2) const;
-    float Beam3HorizontalVelocity(float v3) const;
-    // Usable cells of a beam (1, 2 or 3) by depth, at most the record's number of cells.
-    int16_t GoodCellCount(int beam) const;
-    // Depth-averaged velocity of the current vertical, or -999 when no profile can be fitted.
-    float VerticalMeanVelocity() const;
-    // Bed from the echo peak of beams 1 and 2.
-    BottomResult FindBottom() const;
-    // Relative standard deviation of q of the current vertical with mean velocity v (fraction).
-    float RelativeStdQ(float meanVelocity) const;
 
     // --- Discharge of the vertical list (mid-section, triangular edges) ---
     // Fills the result and returns Q; an empty list leaves the result untouched and returns 0.
@@ -249,7 +183,6 @@ private:
     float SegmentDischarge(float p, float l, float r, float v, float heading, float depth) const;
     int16_t powerLawExponent_ = 6;
     std::vector<MeasuredVertical> verticals_;
-    std::vector<TarvoCell> cells_;
 };
 
 } // namespace fm

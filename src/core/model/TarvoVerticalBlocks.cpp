@@ -3,6 +3,7 @@
 #include "core/model/ByteOrder.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace fm {
 
@@ -120,6 +121,12 @@ void TarvoCell::encode(uint8_t* p) const {
     le::put(p + 18, signal2);
     le::put(p + 20, signal3);
     le::put(p + 22, carried);
+}
+
+bool TarvoVerticalRecord::AddCell(const TarvoCell& cell) {
+    if (std::isnan(cell.velocity)) return false;
+    cells.push_back(cell);
+    return true;
 }
 
 } // namespace fm

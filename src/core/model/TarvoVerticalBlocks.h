@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace fm {
 
@@ -88,6 +89,31 @@ struct TarvoCell {
 
     static TarvoCell decode(const uint8_t* p);
     void encode(uint8_t* p) const;
+};
+
+// One record of a vertical data file as read: its header blocks as in the file, the cell size and
+// blanking the computations use (configuration values for records without a geometry block, the
+// fixed cell size when one is set), its cells exactly as in the file (`rawCells`, every cell, NaN
+// ones included, so that the record can be written back unchanged) and the cell list, which
+// leaves out the cells whose velocity is not a number.
+struct TarvoVerticalRecord {
+    TarvoIdentificationBlock identification;
+    TarvoGeometryBlock geometry;
+    TarvoSensorBlock sensor;
+    TarvoStatisticsBlock statistics;
+    float cellSize = 0;
+    float blanking = 0;
+    std::vector<uint8_t> rawCells;
+    std::vector<TarvoCell> cells;
+
+    // Adds a cell to the list; one whose velocity is not a number is refused (result false).
+    bool AddCell(const TarvoCell& cell);
+    int CellCount() const { return static_cast<int>(cells.size()); }
+    const TarvoCell& Cell(int i) const { return cells.at(static_cast<size_t>(i)); }
+    // Cells of the record by its identification block (a negative count means none).
+    size_t RecordCellCount() const {
+        return identification.cellCount > 0 ? static_cast<size_t>(identification.cellCount) : 0;
+    }
 };
 
 } // namespace fm

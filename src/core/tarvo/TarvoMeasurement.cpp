@@ -1,6 +1,7 @@
 #include "core/tarvo/TarvoMeasurement.h"
 
 #include "core/model/MeasurementMethod.h"
+#include "core/tarvo/TarvoVerticalFile.h"
 #include "support/AtomicFile.h"
 #include "support/SafeFiles.h"
 #include "support/Paths.h"
@@ -30,7 +31,7 @@ TarvoLoadResult LoadTarvoVerticals(CDischarge& discharge, const std::string& ver
         r.messagePath = verticalsPath + "\r\n" + why;
         return r;
     }
-    const int n = discharge.LoadVerticals(verticalsPath);
+    const int n = LoadTarvoVerticalList(discharge, verticalsPath);
     r.verticals = n;
     result.verticals = n;
     if (n <= 0) {

@@ -219,7 +219,7 @@ void TorvelReader::ApplyTorvelHeader() {
         headerDateTime_ = Now();
     }
     cd.measurement.endTime = headerDateTime_;
-    cd.current.identification.time = headerDateTime_;
+    cd.measurement.lastVerticalTime = headerDateTime_;
 
     if (f.stage >= 0) {
         auto stage = static_cast<float>(number(f.stage) * lf);

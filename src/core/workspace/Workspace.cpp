@@ -94,8 +94,6 @@ void Workspace::ClearMeasurement() {
     discharge.config = TarvoConfiguration{};
     discharge.serialNumber.clear();
     discharge.ClearVerticals();
-    discharge.ClearCells();
-    discharge.current = CDischarge::CurrentVertical{};
     point = PointMeasurement{}; // its slots start as InitialiseSlots leaves them
     ZoxFilePath.clear();
 }

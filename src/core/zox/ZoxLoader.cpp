@@ -438,7 +438,7 @@ int ReadZox(const std::string& path, CDischarge& d, PointMeasurement& m, ZoxLoad
     }
     d.measurement.startTime = InstrumentSecondsToDateTime(firstTime);
     d.measurement.endTime = InstrumentSecondsToDateTime(lastTime);
-    d.current.identification.time = d.measurement.startTime;
+    d.measurement.lastVerticalTime = d.measurement.startTime;
     // Mean over the surface velocities actually found.
     if (surfaceCount > 0) m.result.meanSurfaceVelocity = static_cast<float>(surfaceSum / surfaceCount);
     return count;

@@ -6,6 +6,8 @@
 
 #include "../tarvo/TarvoFixtures.h"
 #include "core/charts/VerticalViews.h"
+#include "core/compute/PowerLaw.h"
+#include "core/tarvo/TarvoVerticalFile.h"
 #include "core/model/MeasurementMethod.h"
 #include "support/Format.h"
 #include "support/UserInterface.h"
@@ -15,9 +17,10 @@ namespace {
 
 TEST(PowerLawProfile, StepsAndEnds) {
     CDischarge d;
-    d.current.sensor.depth = 2.0f;
+    TarvoVerticalRecord r;
+    r.sensor.depth = 2.0f;
     const PowerLawProfile p =
-        DrawPowerLawProfile(d, 6, 1.0f, AxisRange::Fixed(-0.2, 1.5), AxisRange::Fixed(0, AmplitudeAxisMaximum));
+        DrawPowerLawProfile(d, r, 6, 1.0f, AxisRange::Fixed(-0.2, 1.5), AxisRange::Fixed(0, AmplitudeAxisMaximum));
 
     const auto& pts = p.powerLaw.points;
     ASSERT_GT(pts.size(), 25u);
@@ -62,8 +65,9 @@ TEST(PowerLawProfile, DamagedDepthsEndTheDrawing) {
     };
     for (const Case& c : cases) {
         CDischarge d;
-        d.current.sensor.depth = c.depth;
-        const PowerLawProfile p = DrawPowerLawProfile(d, c.exponent, 1.0f, AxisRange::Fixed(0, 1), AxisRange::Fixed(0, 255));
+        TarvoVerticalRecord r;
+        r.sensor.depth = c.depth;
+        const PowerLawProfile p = DrawPowerLawProfile(d, r, c.exponent, 1.0f, AxisRange::Fixed(0, 1), AxisRange::Fixed(0, 255));
         EXPECT_EQ(!p.powerLaw.empty(), c.drawn) << c.depth;
         EXPECT_LT(p.powerLaw.size(), 5000u) << c.depth;
         for (const auto& pt : p.powerLaw.points) EXPECT_TRUE(std::isfinite(pt.x) && std::isfinite(pt.y)) << c.depth;
@@ -72,7 +76,7 @@ TEST(PowerLawProfile, DamagedDepthsEndTheDrawing) {
 
 TEST(PowerLawProfile, ZeroDepthGivesTheMeanVelocityOnly) {
     CDischarge d; // measured depth and immersion 0
-    const PowerLawProfile p = DrawPowerLawProfile(d, 6, 0.8f, AxisRange::Fixed(0, 1), AxisRange::Fixed(0, 255));
+    const PowerLawProfile p = DrawPowerLawProfile(d, TarvoVerticalRecord{}, 6, 0.8f, AxisRange::Fixed(0, 1), AxisRange::Fixed(0, 255));
     EXPECT_TRUE(p.powerLaw.empty());
     ASSERT_EQ(p.meanVelocity.size(), 1u);
     EXPECT_FLOAT_EQ(static_cast<float>(p.meanVelocity.points[0].x), 0.8f);
@@ -96,6 +100,15 @@ protected:
         r.sensor.heading = 123.4f;
         return r;
     }
+    // The profile of record k of the file.
+    float horizontal(int k, float v1, float v2) {
+        TarvoVerticalReader reader(path, d);
+        return TarvoProfile(d, *reader.read(k)).HorizontalVelocity(v1, v2);
+    }
+    float beam3Horizontal(int k, float v3) {
+        TarvoVerticalReader reader(path, d);
+        return TarvoProfile(d, *reader.read(k)).Beam3HorizontalVelocity(v3);
+    }
 };
 
 TEST_F(TarvoProfileTest, FieldsSeriesAndList) {
@@ -105,7 +118,7 @@ TEST_F(TarvoProfileTest, FieldsSeriesAndList) {
     write({r1, r2});
     DischargeResult result;
     d.config.edge2Position = 10;
-    ASSERT_EQ(d.LoadVerticals(path), 2);
+    ASSERT_EQ(LoadTarvoVerticalList(d, path), 2);
     d.ComputeDischarge(result);
 
     TarvoProfileView v = ShowTarvoProfile(d, 1, path, {}, &ui);
@@ -141,7 +154,7 @@ TEST_F(TarvoProfileTest, FieldsSeriesAndList) {
     EXPECT_EQ(v.depthFromBeams.points[1].x, AmplitudeAxisMaximum);
 
     // Velocity axis: 0 (all positive) to 1.1 x the largest used velocity.
-    const double h = d.HorizontalVelocity(-0.2f, 0.2f), h3 = d.Beam3HorizontalVelocity(-0.4f);
+    const double h = horizontal(0, -0.2f, 0.2f), h3 = beam3Horizontal(0, -0.4f);
     EXPECT_EQ(v.velocityAxis.minimum, 0);
     EXPECT_NEAR(v.velocityAxis.maximum, 1.1 * std::max(h, h3), 1e-9);
     ASSERT_TRUE(v.profile.leftAxisSet);
@@ -167,7 +180,7 @@ TEST_F(TarvoProfileTest, NegativeVelocityMovesTheAxisMinimum) {
     write({r});
     const TarvoProfileView v = ShowTarvoProfile(d, 1, path, {}, &ui);
     ASSERT_EQ(v.result, 1);
-    const double negative = d.HorizontalVelocity(0.3f, -0.3f);
+    const double negative = horizontal(0, 0.3f, -0.3f);
     ASSERT_LT(negative, 0);
     EXPECT_NEAR(v.velocityAxis.minimum, 1.1 * negative, 1e-9);
 }

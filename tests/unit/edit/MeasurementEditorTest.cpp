@@ -12,7 +12,9 @@
 #include "core/edit/EditCopies.h"
 #include "core/edit/MeasurementEditor.h"
 #include "core/lang/TLang.h"
+#include "core/compute/PowerLaw.h"
 #include "core/tarvo/TarvoRecord.h"
+#include "core/tarvo/TarvoVerticalFile.h"
 #include "core/workspace/Workspace.h"
 #include "core/zox/ZoxFile.h"
 #include "support/AtomicFile.h"
@@ -105,7 +107,7 @@ TEST(MeasurementEditor, TarvoVerticalRoundTripInFeetRewritesOnlyItsFields) {
     ASSERT_TRUE(e.tarvo());
     ASSERT_TRUE(e.ChangeVertical(3));
     const float immersion = ws.discharge.config.immersion;
-    const float measured = ws.discharge.current.sensor.depth;
+    const float measured = TarvoVerticalReader(ws.VerticalsFilePath, ws.discharge).read(2)->sensor.depth;
     EXPECT_EQ(e.text(EditField::Depth), strf("%.3f", (measured + immersion) * 3.2808399f));
     EXPECT_TRUE(e.marker().visible);
     EXPECT_FALSE(e.verticalApplyEnabled());
@@ -121,12 +123,13 @@ TEST(MeasurementEditor, TarvoVerticalRoundTripInFeetRewritesOnlyItsFields) {
     ASSERT_EQ(after.size(), before.size());
     // Every differing byte lies in vertical 3's valid flag (offset 8) or measured depth (sensor
     // block offset 32) -- found again by reading the record back.
-    std::ifstream in(ws.VerticalsFilePath, std::ios::binary);
-    CDischarge check = ws.discharge;
-    const long long offset = check.SeekVertical(in, 2);
+    TarvoVerticalReader reader(ws.VerticalsFilePath, ws.discharge);
+    ASSERT_TRUE(reader.read(2));
+    const TarvoVerticalRecord& check = reader.record();
+    const long long offset = reader.recordOffset();
     ASSERT_GE(offset, 0);
-    EXPECT_EQ(check.current.identification.valid, 0);
-    EXPECT_NEAR(check.current.sensor.depth, 3.609 / 3.2808399 - immersion, 1e-5);
+    EXPECT_EQ(check.identification.valid, 0);
+    EXPECT_NEAR(check.sensor.depth, 3.609 / 3.2808399 - immersion, 1e-5);
     int differing = 0;
     for (size_t i = 0; i < before.size(); ++i)
         if (before[i] != after[i]) {
@@ -138,7 +141,7 @@ TEST(MeasurementEditor, TarvoVerticalRoundTripInFeetRewritesOnlyItsFields) {
     EXPECT_LE(differing, 8);
     // The round trip of the displayed text: shown again as 3.609.
     EXPECT_EQ(e.text(EditField::Depth), "3.609");
-    EXPECT_EQ(e.text(EditField::Position), strf("%.3f", check.current.identification.position * 3.2808399f));
+    EXPECT_EQ(e.text(EditField::Position), strf("%.3f", check.identification.position * 3.2808399f));
 }
 
 TEST(MeasurementEditor, VerticalChangedQuestionAndNotANumber) {
@@ -376,8 +379,8 @@ TEST(PowerLawFit, MeasuredPointsRelativeAndDeepCellsLeftOut) {
     const PowerLawFitChart chart = BuildPowerLawFit(path, d, 6);
     ASSERT_EQ(chart.vx.size(), 6u);
     EXPECT_NEAR(chart.vx.points[0].y, -(0.1 + 0.2 + 0.05) / 0.88, 1e-5);
-    CDischarge probe = d;
-    EXPECT_NEAR(chart.vx.points[0].x, probe.HorizontalVelocity(-0.2f, 0.2f) / 0.5, 1e-5);
+    const TarvoVerticalRecord level; // pitch 0, like every record of the file
+    EXPECT_NEAR(chart.vx.points[0].x, TarvoProfile(d, level).HorizontalVelocity(-0.2f, 0.2f) / 0.5, 1e-5);
     EXPECT_EQ(chart.caption, "Powerlaw plot for : " + path);
     EXPECT_TRUE(BuildPowerLawFit("", d, 6).vx.empty());
     EXPECT_TRUE(BuildPowerLawFit(dir.file("none.dat"), d, 6).vx.empty());

@@ -124,8 +124,8 @@ TEST(CDischargeModel, InvalidVerticalIsNotListed) {
     EXPECT_EQ(d.VerticalCount(), 0);
 }
 
-TEST(CDischargeModel, AddCellRefusesNaNVelocity) {
-    CDischarge d;
+TEST(TarvoVerticalRecord, AddCellRefusesNaNVelocity) {
+    fm::TarvoVerticalRecord d;
     TarvoCell good;
     good.velocity = 0.5f;
     TarvoCell bad;
@@ -135,8 +135,6 @@ TEST(CDischargeModel, AddCellRefusesNaNVelocity) {
     EXPECT_FALSE(d.AddCell(bad));
     EXPECT_TRUE(d.AddCell(good));
     EXPECT_EQ(d.CellCount(), 2);
-    d.ClearCells();
-    EXPECT_EQ(d.CellCount(), 0);
 }
 
 TEST(CDischargeModel, PowerLawExponentRefusesZeroAndMinusOne) {

@@ -2,6 +2,7 @@
 #include "TarvoFixtures.h"
 #include "core/export/TextOutputOptions.h"
 #include "core/tarvo/TarvoMeasurement.h"
+#include "core/tarvo/TarvoVerticalFile.h"
 #include "support/Format.h"
 
 #include <gtest/gtest.h>
@@ -55,17 +56,23 @@ TEST(TarvoExamples, AwkwardMeasurement) {
     const std::string copy = dir.file("Verticals.dat");
     std::filesystem::copy_file(s.verticalsPath, copy);
     const auto original = readBytes(copy);
-    std::ifstream f(copy, std::ios::binary);
-    const long long offset = d.SeekVertical(f, 4);
-    f.close();
-    ASSERT_GT(offset, 0);
-    EXPECT_EQ(d.current.identification.cellCount, 40);
-    EXPECT_EQ(d.CellCount(), 39);
+    {
+        fm::TarvoVerticalReader reader(copy, d);
+        ASSERT_TRUE(reader.read(4));
+        ASSERT_GT(reader.recordOffset(), 0);
+        EXPECT_EQ(reader.record().identification.cellCount, 40);
+        EXPECT_EQ(reader.record().CellCount(), 39);
+    }
     for (int k : {0, 1, 2, 4}) { // version 199 and 210 records alike
-        std::ifstream g(copy, std::ios::binary);
-        const long long at = d.SeekVertical(g, k);
-        g.close();
-        ASSERT_TRUE(d.WriteVerticalBlock(copy, at));
+        fm::TarvoVerticalRecord record;
+        long long at = -1;
+        {
+            fm::TarvoVerticalReader reader(copy, d);
+            ASSERT_TRUE(reader.read(k));
+            record = reader.record();
+            at = reader.recordOffset();
+        }
+        ASSERT_TRUE(fm::WriteTarvoRecord(copy, at, record, d));
     }
     EXPECT_EQ(readBytes(copy), original);
 

@@ -1,5 +1,6 @@
 #include "TarvoFixtures.h"
 #include "core/tarvo/TarvoMeasurement.h"
+#include "core/tarvo/TarvoVerticalFile.h"
 
 #include <gtest/gtest.h>
 
@@ -79,15 +80,16 @@ TEST(TarvoVerticalFile, VersionsFixedCellSizeAndReplacement) {
     d.config.blanking = 0.4f;
     d.config.immersion = 0.05f;
     std::ifstream f(dir.file("V.dat"), std::ios::binary);
-    EXPECT_EQ(d.ReadVerticalBlock(f), 112);
-    EXPECT_EQ(d.current.cellSize, 0.3f);
-    EXPECT_EQ(d.current.blanking, 0.4f);
-    ASSERT_TRUE(d.ReadCells(f));
-    EXPECT_EQ(d.ReadVerticalBlock(f), 132);
-    EXPECT_EQ(d.current.cellSize, 0.1f);
-    EXPECT_EQ(d.current.blanking, 0.2f);
+    fm::TarvoVerticalRecord record;
+    EXPECT_EQ(fm::ReadTarvoRecordHeader(f, record, d.config, 0), 112);
+    EXPECT_EQ(record.cellSize, 0.3f);
+    EXPECT_EQ(record.blanking, 0.4f);
+    ASSERT_TRUE(fm::ReadTarvoRecordCells(f, record));
+    EXPECT_EQ(fm::ReadTarvoRecordHeader(f, record, d.config, 0), 132);
+    EXPECT_EQ(record.cellSize, 0.1f);
+    EXPECT_EQ(record.blanking, 0.2f);
 
-    EXPECT_EQ(d.LoadVerticals(dir.file("V.dat")), 4); // invalid and replaced records count
+    EXPECT_EQ(fm::LoadTarvoVerticalList(d, dir.file("V.dat")), 4); // invalid and replaced records count
     ASSERT_EQ(d.VerticalCount(), 2);
     EXPECT_EQ(d.Vertical(0).number, 1);
     EXPECT_EQ(d.Vertical(1).number, 3);
@@ -99,14 +101,69 @@ TEST(TarvoVerticalFile, VersionsFixedCellSizeAndReplacement) {
 
     d.settings.fixedCellSize = 0.25f;
     for (int k = 0; k < 3; ++k) {
-        std::ifstream g(dir.file("V.dat"), std::ios::binary);
-        ASSERT_GE(d.SeekVertical(g, k), 0);
-        EXPECT_EQ(d.current.cellSize, 0.25f) << k;
+        fm::TarvoVerticalReader reader(dir.file("V.dat"), d);
+        ASSERT_TRUE(reader.read(k));
+        EXPECT_EQ(reader.record().cellSize, 0.25f) << k;
     }
-    std::ifstream g(dir.file("V.dat"), std::ios::binary);
-    EXPECT_EQ(d.SeekVertical(g, 1), static_cast<long long>(old.bytes().size()));
-    EXPECT_EQ(d.current.identification.verticalNumber, 2);
-    EXPECT_EQ(d.SeekVertical(g, 4), -1);
+    fm::TarvoVerticalReader reader(dir.file("V.dat"), d);
+    ASSERT_TRUE(reader.read(1));
+    EXPECT_EQ(reader.recordOffset(), static_cast<long long>(old.bytes().size()));
+    EXPECT_EQ(reader.record().identification.verticalNumber, 2);
+    EXPECT_FALSE(reader.read(4));
+    EXPECT_FALSE(reader.read(-1));
+}
+
+TEST(TarvoVerticalFile, ReaderGivesEveryRecordInAnyOrder) {
+    // Records of different lengths (with and without the geometry block, different cell counts),
+    // read in file order, backwards, skipping ahead and again: always the record at its number,
+    // at its offset, with the cells of that record.
+    TempDir dir;
+    std::vector<Record> records;
+    for (int i = 0; i < 6; ++i) {
+        records.emplace_back(i + 1, 1.0f + i, 3 + 2 * i);
+        if (i % 2 == 1) records.back().id.version = 199;
+    }
+    const std::string path = dir.file("V.dat");
+    writeBytes(path, join(records));
+    std::vector<long long> offsets;
+    long long at = 0;
+    for (const auto& r : records) {
+        offsets.push_back(at);
+        at += static_cast<long long>(r.bytes().size());
+    }
+
+    CDischarge d;
+    fm::TarvoVerticalReader reader(path, d);
+    ASSERT_TRUE(reader.isOpen());
+    for (int k : {0, 1, 2, 3, 4, 5, 2, 0, 5, 3, 3, 1, 4}) {
+        const fm::TarvoVerticalRecord* r = reader.read(k);
+        ASSERT_TRUE(r) << k;
+        EXPECT_EQ(r->identification.verticalNumber, k + 1) << k;
+        EXPECT_EQ(reader.recordOffset(), offsets[static_cast<size_t>(k)]) << k;
+        EXPECT_EQ(r->CellCount(), 3 + 2 * k) << k;
+        EXPECT_EQ(r->rawCells.size(), static_cast<size_t>(3 + 2 * k) * fm::TarvoCellSize) << k;
+    }
+    // Skipping ahead from a fresh reader, then past the end, then back.
+    fm::TarvoVerticalReader ahead(path, d);
+    ASSERT_TRUE(ahead.read(4));
+    EXPECT_EQ(ahead.record().identification.verticalNumber, 5);
+    EXPECT_FALSE(ahead.read(6));
+    ASSERT_TRUE(ahead.read(5));
+    EXPECT_EQ(ahead.record().identification.verticalNumber, 6);
+    ASSERT_TRUE(ahead.next() == nullptr);
+    ASSERT_TRUE(ahead.read(0));
+    EXPECT_EQ(ahead.record().identification.verticalNumber, 1);
+
+    // forEach starts at the first record wherever the reader stands.
+    std::vector<int> numbers;
+    EXPECT_EQ(ahead.forEach([&](const fm::TarvoVerticalRecord& r) { numbers.push_back(r.identification.verticalNumber); }), 6);
+    EXPECT_EQ(numbers, (std::vector<int>{1, 2, 3, 4, 5, 6}));
+
+    // A file that cannot be opened reads nothing.
+    fm::TarvoVerticalReader none(dir.file("none.dat"), d);
+    EXPECT_FALSE(none.isOpen());
+    EXPECT_FALSE(none.read(0));
+    EXPECT_EQ(none.forEach([](const fm::TarvoVerticalRecord&) {}), 0);
 }
 
 TEST(TarvoVerticalFile, WriteVerticalBlockKeepsTheRecordAsInTheFile) {
@@ -123,17 +180,20 @@ TEST(TarvoVerticalFile, WriteVerticalBlockKeepsTheRecordAsInTheFile) {
     CDischarge d;
     d.settings.fixedCellSize = 0.25f; // in use, yet never written into the file
     long long offset;
+    fm::TarvoVerticalRecord record;
     {
-        std::ifstream f(path, std::ios::binary);
-        offset = d.SeekVertical(f, 1);
+        fm::TarvoVerticalReader reader(path, d);
+        ASSERT_TRUE(reader.read(1));
+        record = reader.record();
+        offset = reader.recordOffset();
     }
     ASSERT_GT(offset, 0);
-    EXPECT_EQ(d.CellCount(), 9);
-    ASSERT_TRUE(d.WriteVerticalBlock(path, offset));
+    EXPECT_EQ(record.CellCount(), 9);
+    ASSERT_TRUE(fm::WriteTarvoRecord(path, offset, record, d));
     EXPECT_EQ(readBytes(path), original);
 
-    d.current.identification.valid = 0;
-    ASSERT_TRUE(d.WriteVerticalBlock(path, offset));
+    record.identification.valid = 0;
+    ASSERT_TRUE(fm::WriteTarvoRecord(path, offset, record, d));
     auto changed = readBytes(path);
     ASSERT_EQ(changed.size(), original.size());
     for (size_t i = 0; i < original.size(); ++i) {
@@ -142,10 +202,10 @@ TEST(TarvoVerticalFile, WriteVerticalBlockKeepsTheRecordAsInTheFile) {
             ASSERT_EQ(changed[i], original[i]) << i;
         }
     }
-    EXPECT_EQ(d.LoadVerticals(path), 3);
+    EXPECT_EQ(fm::LoadTarvoVerticalList(d, path), 3);
     EXPECT_EQ(d.VerticalCount(), 2);
 
-    EXPECT_FALSE(d.WriteVerticalBlock(dir.file("missing.dat"), 0));
+    EXPECT_FALSE(fm::WriteTarvoRecord(dir.file("missing.dat"), 0, record, d));
     EXPECT_EQ(d.errorCode, 5);
 }
 
@@ -153,20 +213,20 @@ TEST(TarvoVerticalFile, BadInputNeverCrashes) {
     TempDir dir;
     CDischarge d;
     // Missing file: 0 verticals, error 5.
-    EXPECT_EQ(d.LoadVerticals(dir.file("none.dat")), 0);
+    EXPECT_EQ(fm::LoadTarvoVerticalList(d, dir.file("none.dat")), 0);
     EXPECT_EQ(d.errorCode, 5);
     EXPECT_EQ(d.errorText, "Error opening file");
 
     // 0 bytes.
     writeBytes(dir.file("empty.dat"), {});
-    EXPECT_EQ(d.LoadVerticals(dir.file("empty.dat")), 0);
+    EXPECT_EQ(fm::LoadTarvoVerticalList(d, dir.file("empty.dat")), 0);
 
     // Truncated last record (in its cells and in its header): the records before it stay.
     Record a(1, 1.0f), b(2, 2.0f);
     auto bytes = join({a, b});
     for (size_t cutAt : {bytes.size() - 1, bytes.size() - 24 * 10 - 5, a.bytes().size() + 39}) {
         writeBytes(dir.file("cut.dat"), std::vector<uint8_t>(bytes.begin(), bytes.begin() + long(cutAt)));
-        EXPECT_EQ(d.LoadVerticals(dir.file("cut.dat")), 1) << cutAt;
+        EXPECT_EQ(fm::LoadTarvoVerticalList(d, dir.file("cut.dat")), 1) << cutAt;
         EXPECT_EQ(d.VerticalCount(), 1);
     }
 
@@ -174,11 +234,11 @@ TEST(TarvoVerticalFile, BadInputNeverCrashes) {
     Record huge(3, 3.0f, 2);
     huge.id.cellCount = 32767;
     writeBytes(dir.file("huge.dat"), join({a, huge}));
-    EXPECT_EQ(d.LoadVerticals(dir.file("huge.dat")), 1);
+    EXPECT_EQ(fm::LoadTarvoVerticalList(d, dir.file("huge.dat")), 1);
     Record negative(4, 4.0f, 0);
     negative.id.cellCount = -5;
     writeBytes(dir.file("neg.dat"), join({negative, a}));
-    EXPECT_EQ(d.LoadVerticals(dir.file("neg.dat")), 2);
+    EXPECT_EQ(fm::LoadTarvoVerticalList(d, dir.file("neg.dat")), 2);
     EXPECT_EQ(d.Vertical(1).meanVelocity, 0.0f); // no cells: no profile
 
     // Random bytes.
@@ -188,7 +248,7 @@ TEST(TarvoVerticalFile, BadInputNeverCrashes) {
         for (auto& x : junk) x = static_cast<uint8_t>(rng());
         writeBytes(dir.file("junk.dat"), junk);
         CDischarge e;
-        e.LoadVerticals(dir.file("junk.dat"));
+        fm::LoadTarvoVerticalList(e, dir.file("junk.dat"));
         fm::DischargeResult r;
         e.ComputeDischarge(r);
     }

@@ -1,5 +1,6 @@
 #include "TarvoFixtures.h"
 #include "core/export/TextOutputOptions.h"
+#include "core/tarvo/TarvoVerticalFile.h"
 
 #include <gtest/gtest.h>
 
@@ -38,7 +39,7 @@ struct Measurement {
         d.config.softwareVersion = 1234;
         fm::TarvoConfiguration::setText(d.config.operatorName, u"J\u00f6rg");
         d.unitSystemName = "Metric";
-        d.LoadVerticals(verticals);
+        fm::LoadTarvoVerticalList(d, verticals);
     }
 };
 } // namespace
