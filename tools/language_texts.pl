@@ -2,7 +2,7 @@
 # language_texts.pl FILE...: prints `key = "English text"` for every lookup the sources spell out
 # with a literal key and a literal English text (messages, questions, list headings), so that a
 # text only a rare message shows still reaches the language files. Windows-1252 bytes as written
-# in the sources (\xNN escapes decoded); line breaks are left out as a recording leaves them out.
+# in the sources (\xNN escapes decoded); line breaks written \n as a recording writes them.
 use strict;
 use warnings;
 
@@ -14,10 +14,11 @@ sub decode {
     my ($s) = @_;
     my $out = '';
     while ($s =~ /"((?:[^"\\]|\\.)*)"/g) { $out .= $1; }
-    $out =~ s/\\x([0-9A-Fa-f]{1,2})/chr(hex($1))/ge;
-    $out =~ s/\\[rn]//g;
-    $out =~ s/\\t/\t/g;
-    $out =~ s/\\(["\\'])/$1/g;
+    my %esc = (r => "\r", n => "\n", t => "\t");
+    $out =~ s/\\(x[0-9A-Fa-f]{1,2}|.)/length($1) > 1 ? chr(hex(substr($1, 1))) : ($esc{$1} \/\/ $1)/ge;
+    # As a language file holds it: a backslash doubled, a line break as \n.
+    $out =~ s/\\/\\\\/g;
+    $out =~ s/\r\n|\r|\n/\\n/g;
     return $out;
 }
 

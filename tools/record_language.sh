@@ -88,7 +88,13 @@ tr -d '\r' <"$work/all" | LC_ALL=C awk -v old="$work/old" '
   END {
     printf "; Flowmere texts in English: every text the program asks for, with its key.\r\n" \
            "; Written by tools/record_language.sh; a language file translates these keys.\r\n[Text]\r\n"
-    for (i = 1; i <= n; ++i) { k = order[i]; if (!(k in others)) print name[k] ((k in kept) ? kept[k] : first[k]) "\r" }
+    for (i = 1; i <= n; ++i) {
+      k = order[i]; if (k in others) continue
+      # A kept text that is the program's own without its line breaks takes them back.
+      t = first[k]; s = t; gsub(/\\n/, "", s)
+      if ((k in kept) && kept[k] != s) t = kept[k]
+      print name[k] t "\r"
+    }
     # A key the program asks for with different English texts has no one text a file could hold:
     # listed apart, so that the English file changes none of them and translators see the clash.
     head = 0

@@ -380,6 +380,59 @@ private Q_SLOTS:
         QVERIFY2(plain.isEmpty(), "texts shown without a language file text (listed above)");
     }
 
+    // With the shipped files: a switch while dialogs are open retranslates them at once (captions,
+    // group titles, list entries), in German and then in French; back in English the designed
+    // texts return.
+    void switchWithDialogsOpenUsesTheShippedTexts() {
+        const QString data = fm::guitest::SourceDir() + "/data/";
+        for (const char* code : {"DE", "EN", "FR", "NL"}) {
+            QFile::remove(path(QString("Flowmere_%1.LNG").arg(code)));
+            QVERIFY(QFile::copy(data + QString("Flowmere_%1.LNG").arg(code), path(QString("Flowmere_%1.LNG").arg(code))));
+        }
+        QFile::remove(path("LANGUAGE.INI"));
+        QVERIFY(QFile::copy(data + "LANGUAGE.INI", path("LANGUAGE.INI")));
+        QFile(path("LANGUAGE.INI")).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        lang().Start(program(), nullptr);
+        const auto entries = lang().LanguageEntries();
+        auto position = [&](const char* code) {
+            for (size_t i = 0; i < entries.size(); ++i)
+                if (entries[i].rfind(code, 0) == 0) return static_cast<int>(i);
+            return -1;
+        };
+        QVERIFY(lang().SelectLanguage(position("EN"), nullptr));
+        fm::guitest::CopyTree(fm::guitest::SourceDir() + "/examples", path("examples"));
+        auto run = fm::guitest::StartProgram(path("Flowmere.INI"));
+        run->ui.setUnattended(true);
+        QVERIFY(run->window->OpenMeasurementFile(path("examples/zox/RIVER1.ZOX")));
+        QWidget* settings = findScreenshotWindow("calculations")->open(*run->window);
+        QWidget* bareme = findScreenshotWindow("export-bareme")->open(*run->window);
+        QVERIFY(settings && bareme && settings->isVisible() && bareme->isVisible());
+        auto* general = settings->findChild<QGroupBox*>("gbGeneral");
+        auto* units = settings->findChild<QComboBox*>("cbUnits");
+        auto* user = bareme->findChild<QGroupBox*>("gbUserSettings");
+        auto* level = bareme->findChild<QLabel*>("lbWaterLevel");
+        QVERIFY(general && units && user && level);
+        QCOMPARE(user->title(), QStringLiteral("User Settings "));
+
+        for (const char* code : {"DE", "FR"}) {
+            const IniFile texts(toPath(path(QString("Flowmere_%1.LNG").arg(code))));
+            auto text = [&](const char* key) { return fromCp1252(texts.readString("Text", key, "")); };
+            QVERIFY(lang().SelectLanguage(position(code), nullptr));
+            QCOMPARE(settings->windowTitle(), text("FormSettings_FormSettings"));
+            QCOMPARE(general->title(), text("FormSettings_gbGeneral"));
+            QCOMPARE(units->itemText(0), text("Metric"));
+            QCOMPARE(units->itemText(1), text("Imperial"));
+            QCOMPARE(user->title(), text("FormExportConfirm_gbUserSettings"));
+            QCOMPARE(level->text(), text("FormExportConfirm_lbWaterLevel"));
+            QVERIFY(user->title() != QStringLiteral("User Settings "));
+        }
+        QVERIFY(lang().SelectLanguage(position("EN"), nullptr));
+        QCOMPARE(user->title(), QStringLiteral("User Settings "));
+        QCOMPARE(units->itemText(0), QStringLiteral("Metric"));
+        settings->hide();
+        bareme->hide();
+    }
+
     // A missing LANGUAGE.INI offers English alone; a stored position outside the list selects it.
     void listWithoutLanguageIni() {
         QFile::remove(path("LANGUAGE.INI"));

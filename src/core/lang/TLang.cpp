@@ -28,6 +28,40 @@ IniFile loadLanguageFile(const std::string& path) {
 }
 } // namespace
 
+std::string TLang::EncodeText(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\\') {
+            out += "\\\\";
+        } else if (c == '\r' || c == '\n') {
+            out += "\\n";
+            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+std::string TLang::DecodeText(std::string_view stored, std::string_view englishText) {
+    if (stored.find('\\') == std::string_view::npos) return std::string(stored);
+    const size_t firstBreak = englishText.find_first_of("\r\n");
+    const char* lineBreak = firstBreak != std::string_view::npos && englishText[firstBreak] == '\n' ? "\n" : "\r\n";
+    std::string out;
+    out.reserve(stored.size());
+    for (size_t i = 0; i < stored.size(); ++i) {
+        if (stored[i] == '\\' && i + 1 < stored.size() && (stored[i + 1] == 'n' || stored[i + 1] == '\\')) {
+            out += stored[i + 1] == 'n' ? lineBreak : "\\";
+            ++i;
+        } else {
+            out += stored[i];
+        }
+    }
+    return out;
+}
+
 std::string TLang::LanguageFileFor(const std::string& programPath, std::string_view code) {
     std::string suffix = "_";
     suffix.append(code).append(".LNG");
@@ -122,14 +156,11 @@ std::string TLang::SelectionFilePath() const {
 std::string TLang::Translate(std::string_view key, std::string_view defaultText) {
     std::lock_guard<std::mutex> lock(mutex_);
     if (recording_ && keepTemplate_ && recorded_.size() < kMaxRecordedLines) {
-        // One line per lookup even when the default holds a line break, so the template stays
-        // a readable INI file.
-        std::string line = std::string(key) + " = \"" + std::string(defaultText) + "\"";
-        std::erase_if(line, [](char c) { return c == '\r' || c == '\n'; });
-        recorded_.push_back(std::move(line));
+        // One line per lookup: a line break of the default is written as \n.
+        recorded_.push_back(std::string(key) + " = \"" + EncodeText(defaultText) + "\"");
     }
     if (key.empty()) return std::string(defaultText);
-    std::string value = texts_.readString(kTextSection, key, "");
+    std::string value = DecodeText(texts_.readString(kTextSection, key, ""), defaultText);
     if (value.empty()) return std::string(defaultText);
     if (!SameConversions(defaultText, value)) {
         // The file is outside input: a text that would take other arguments than the program

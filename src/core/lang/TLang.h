@@ -8,6 +8,8 @@
 // ../share/flowmere/, then the XDG data folders):
 //   LANGUAGE.INI              [Languages] CODE=Name ... ; [Settings] SelectedLanguage=position (from 0)
 //   <program>_<CODE>.LNG      [Text] key = "text"  (e.g. flowmere_DE.LNG for the program flowmere)
+//   A text is one line: a line break in it is written \n and a backslash \\ (EncodeText); a
+//   lookup turns \n back into the break its English text uses (CR LF or LF).
 //   DEFAULT.LNG               when missing at start, every lookup is recorded and the template is
 //                             written by Finish(): "[Text]" then one line per lookup. It goes beside
 //                             a portable program, else to $XDG_DATA_HOME/flowmere/.
@@ -92,6 +94,14 @@ public:
     // Language file path for a program and code: program path with its extension replaced by
     // "_" + code + ".LNG".
     static std::string LanguageFileFor(const std::string& programPath, std::string_view code);
+
+    // A text as a language file holds it: each line break (CR LF, LF or CR) as \n, each backslash
+    // as \\.
+    static std::string EncodeText(std::string_view text);
+    // A stored text back: \n is a line break written like the first break of the English text
+    // (CR LF when it has none: the program's messages use CR LF), \\ a backslash; any other
+    // backslash stays as it stands.
+    static std::string DecodeText(std::string_view stored, std::string_view englishText);
 
     // Recording stops growing beyond this many lines (a run that never ends must not eat memory).
     static constexpr size_t kMaxRecordedLines = 1000000;

@@ -128,9 +128,11 @@ TEST(TLang, RecordingWritesTemplateWithDuplicates) {
     t.Translate("Angle", "Angle");
     t.Translate("", "no key");
     t.Translate("NoVerticalsData", "No verticals data in file:\r\n");
+    t.Translate("Folder", "Two\nlines in C:\\data");
     ASSERT_TRUE(t.Finish());
     EXPECT_EQ(*readFile(f.dir.file("DEFAULT.LNG")), "[Text]\r\nAngle = \"Angle\"\r\nAngle = \"Angle\"\r\n = \"no key\"\r\n"
-                                                    "NoVerticalsData = \"No verticals data in file:\"\r\n");
+                                                    "NoVerticalsData = \"No verticals data in file:\\n\"\r\n"
+                                                    "Folder = \"Two\\nlines in C:\\\\data\"\r\n");
     // The next run finds the template and does not record.
     TLang next;
     next.Start(f.program(), &ui);
@@ -151,3 +153,33 @@ TEST(TLang, ShippedFilesSelectEnglish) {
     EXPECT_EQ(t.LanguageEntries().size(), 4u);
     EXPECT_EQ(t.Translate("UserAction", ""), " User Action :");
 }
+
+// A translation holds line breaks as \n and gives them back in the English text's style.
+TEST(TLang, LineBreaksInTranslations) {
+    ProgramFolder f;
+    f.put("DEFAULT.LNG", "[Text]\r\n");
+    f.put("LANGUAGE.INI", "[Languages]\r\nDE=Deutsch\r\n[Settings]\r\nSelectedLanguage=0\r\n");
+    f.put("Flowmere_DE.LNG", "[Text]\r\n"
+                             "NoVerticalsData = \"Keine Lotrechten in der Datei:\\n\"\r\n"
+                             "Two = \"Erste\\nzweite %d\"\r\n"
+                             "Path = \"C:\\\\daten\\neu \\x\"\r\n"
+                             "Trailing = \"Ende\\\"\r\n");
+    TLang t;
+    t.Start(f.program(), nullptr);
+    EXPECT_EQ(t.Translate("NoVerticalsData", "No verticals data in file:\r\n"), "Keine Lotrechten in der Datei:\r\n");
+    EXPECT_EQ(t.Translate("Two", "First\nsecond %d"), "Erste\nzweite %d");   // the English text's LF
+    EXPECT_EQ(t.Translate("Two", "First second %d"), "Erste\r\nzweite %d"); // none: CR LF
+    EXPECT_EQ(t.Translate("Path", "C:\\data"), "C:\\daten\r\neu \\x");   // \\ one backslash, \x stays
+    EXPECT_EQ(t.Translate("Trailing", "End\\"), "Ende\\");
+
+    struct Case {
+        std::string text, stored;
+    } cases[] = {{"a\r\nb", "a\\nb"}, {"a\nb\rc", "a\\nb\\nc"}, {"C:\\x\\n", "C:\\\\x\\\\n"}, {"\r\n\r\n", "\\n\\n"}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(TLang::EncodeText(c.text), c.stored);
+        std::string back = c.text;
+        std::erase(back, '\r');
+        EXPECT_EQ(TLang::DecodeText(c.stored, "\n"), back) << c.stored;
+    }
+}
+
