@@ -177,8 +177,10 @@ TEST(TLang, LineBreaksInTranslations) {
     } cases[] = {{"a\r\nb", "a\\nb"}, {"a\nb\rc", "a\\nb\\nc"}, {"C:\\x\\n", "C:\\\\x\\\\n"}, {"\r\n\r\n", "\\n\\n"}};
     for (const auto& c : cases) {
         EXPECT_EQ(TLang::EncodeText(c.text), c.stored);
-        std::string back = c.text;
-        std::erase(back, '\r');
+        std::string back; // every break as LF
+        for (size_t i = 0; i < c.text.size(); ++i)
+            if (c.text[i] != '\r') back += c.text[i];
+            else if (i + 1 >= c.text.size() || c.text[i + 1] != '\n') back += '\n';
         EXPECT_EQ(TLang::DecodeText(c.stored, "\n"), back) << c.stored;
     }
 }
