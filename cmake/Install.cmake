@@ -1,5 +1,6 @@
 # Installing like a Linux desktop program (GNU layout under CMAKE_INSTALL_PREFIX):
 #   bin/                                   flowmere, flowmere-cli, zox_upgrade
+#   lib/<multiarch>/flowmere/              flowmere_report_pdf.so, the CLI's PDF report module
 #   share/flowmere/                        LANGUAGE.INI, Flowmere_*.LNG, FlowmereManual_*.pdf
 #   share/applications/                    flowmere.desktop, flowmere-zox-upgrade.desktop
 #   share/mime/packages/flowmere.xml       the measurement file types
@@ -19,6 +20,11 @@ foreach(program flowmere flowmere-cli zox_upgrade)
   endif()
 endforeach()
 install(TARGETS ${programs} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The PDF report module flowmere-cli loads (src/pdf/ReportPdfModule.h), in the program's private
+# library folder; the CLI finds it relative to its own folder.
+if(TARGET flowmere_report_pdf)
+  install(TARGETS flowmere_report_pdf LIBRARY DESTINATION ${FLOWMERE_MODULE_DESTINATION})
+endif()
 
 # The files the programs look up at run time. The build copies the same files beside the programs.
 install(FILES ${FLOWMERE_RUNTIME_DATA_FILES} DESTINATION ${FLOWMERE_DATA_DESTINATION})

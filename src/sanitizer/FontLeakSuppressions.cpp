@@ -1,4 +1,5 @@
-// Linked into flowmere-cli in the sanitizer build when it can paint PDF reports.
+// Linked into flowmere-cli in the sanitizer build when it can paint PDF reports (it loads the
+// painting as a module; the sanitizer reads suppressions from the program itself).
 //
 // Qt's font database hands fontconfig allocations that are kept until the process ends;
 // LeakSanitizer reports them at exit. Those, and only those, are not reported: every other leak

@@ -48,6 +48,13 @@ cd "$work"
 "$prefix/bin/flowmere-cli" show RIVER1.ZOX >"$tmp/show.txt" 2>"$tmp/show.err" || { cat "$tmp/show.err"; fail "installed show"; }
 grep -q '^XX-Site:' "$tmp/show.txt" || { head -3 "$tmp/show.txt"; fail "the selected installed language is not in use"; }
 grep -q 'Discharge' "$tmp/show.txt" || fail "no summary"
+# The installed CLI finds its PDF module in the private library folder, from its own location.
+if [ -e "$bin/flowmere_report_pdf.so" ]; then
+  [ -n "$(find "$prefix" -path '*/lib*/flowmere/flowmere_report_pdf.so')" ] || fail "the PDF module is not installed"
+  "$prefix/bin/flowmere-cli" export report RIVER1.ZOX --format pdf -o "$work/r.pdf" >/dev/null 2>"$tmp/pdf.err" ||
+    { cat "$tmp/pdf.err"; fail "installed export report --format pdf"; }
+  [ -s "$work/r.pdf" ] || fail "no PDF from the installed CLI"
+fi
 
 if [ -x "$prefix/bin/flowmere" ]; then
   QT_QPA_PLATFORM=offscreen "$prefix/bin/flowmere" RIVER1.ZOX --screenshot "$tmp/window.png" 2>"$tmp/window.err" \

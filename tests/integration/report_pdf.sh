@@ -76,4 +76,20 @@ mkdir -p "$tmp/batch"
 for s in RIVER1 ICE CHECK; do
   pdftotext "$tmp/batch/${s}_Summary.pdf" - 2>/dev/null | grep -q "Discharge Measurement Summary" || say "batch: ${s}_Summary.pdf"
 done
+
+# The CLI links no Qt (its other commands start without it): the painting is a module it loads.
+# Without the module beside it (nor installed) the PDF is refused with the path it looked for,
+# and nothing is written; every other command still works.
+if command -v readelf >/dev/null; then
+  readelf -d "$cli" | grep -q 'NEEDED.*Qt' && say "flowmere-cli links Qt: $(readelf -d "$cli" | grep -o 'libQt[^]]*' | tr '\n' ' ')"
+fi
+mkdir -p "$tmp/alone"
+cp "$cli" "$tmp/alone/"
+"$tmp/alone/flowmere-cli" --settings "$ini" export report "$tmp/ex/zox/ICE.ZOX" --format pdf -o "$tmp/alone.pdf" \
+  >/dev/null 2>"$tmp/err" && say "a PDF without the module succeeded"
+grep -q "No PDF written: the PDF module $tmp/alone/.*flowmere_report_pdf.so is missing" "$tmp/err" ||
+  say "missing module: $(cat "$tmp/err")"
+[ -e "$tmp/alone.pdf" ] && say "a file was written without the module"
+"$tmp/alone/flowmere-cli" --settings "$ini" export report "$tmp/ex/zox/ICE.ZOX" --format rtf -o "$tmp/alone.RTF" \
+  >/dev/null 2>&1 || say "the RTF report needs the PDF module"
 exit $fail
