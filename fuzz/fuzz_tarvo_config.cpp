@@ -6,22 +6,18 @@
 #include <cstring>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
+#include "FuzzScratch.h"
 #include "core/model/CDischarge.h"
 
 namespace {
-std::string scratch(const char* name) {
-    static const std::string dir = [] {
-        // Memory-backed when possible: every written file is synced to disk.
-        std::string tmpl = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
-        tmpl += "/fuzz_tarvo_cfg_XXXXXX";
-        const char* d = mkdtemp(tmpl.data());
-        return std::string(d ? d : "/tmp");
-    }();
-    return dir + "/" + name;
-}
+std::string scratch(const char* name) { return fuzz::ScratchPath("fuzz_tarvo_cfg", name); }
 } // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    fuzz::NoSyncOnWrite();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string in = scratch("in.cfg"), out = scratch("out.cfg");

@@ -8,30 +8,19 @@
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 
+#include "FuzzScratch.h"
 #include "core/compute/PowerLaw.h"
 #include "core/export/TextOutputOptions.h"
 #include "core/model/CDischarge.h"
 #include "core/tarvo/TarvoVerticalFile.h"
-#include "support/SafeFiles.h"
 
 namespace {
-std::string scratch(const char* name) {
-    static const std::string dir = [] {
-        // Memory-backed when possible: every written file is synced to disk.
-        std::string tmpl = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
-        tmpl += "/fuzz_tarvo_vert_XXXXXX";
-        const char* d = mkdtemp(tmpl.data());
-        return std::string(d ? d : "/tmp");
-    }();
-    return dir + "/" + name;
-}
+std::string scratch(const char* name) { return fuzz::ScratchPath("fuzz_tarvo_vert", name); }
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    // The text output is written atomically each run; flushing it to disk is most of a run's time.
-    fm::SetSyncOnWrite(false);
+    fuzz::NoSyncOnWrite();
     return 0;
 }
 

@@ -6,29 +6,19 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
+#include "FuzzScratch.h"
 #include "core/compute/QualityIssues.h"
 #include "core/compute/ZoxDischarge.h"
 #include "core/zox/ZoxFile.h"
-#include "support/SafeFiles.h"
 #include "core/zox/ZoxLoader.h"
 
 namespace {
-std::string scratch(const char* name) {
-    static const std::string dir = [] {
-        std::string tmpl = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
-        tmpl += "/fuzz_zox_XXXXXX";
-        const char* d = mkdtemp(tmpl.data());
-        return std::string(d ? d : "/tmp");
-    }();
-    return dir + "/" + name;
-}
+std::string scratch(const char* name) { return fuzz::ScratchPath("fuzz_zox", name); }
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    // Files written each run need no flush to disk: that would be most of a run's time.
-    fm::SetSyncOnWrite(false);
+    fuzz::NoSyncOnWrite();
     return 0;
 }
 

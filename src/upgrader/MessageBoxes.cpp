@@ -5,46 +5,15 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "qt/MessageBoxMapping.h"
+
 namespace fm::upgrader {
 
 namespace {
 
-QMessageBox::Icon IconOf(MessageKind kind) {
-    switch (kind) {
-    case MessageKind::Information: return QMessageBox::Information;
-    case MessageKind::Warning: return QMessageBox::Warning;
-    case MessageKind::Error: return QMessageBox::Critical;
-    case MessageKind::Question: return QMessageBox::Question;
-    }
-    return QMessageBox::NoIcon;
-}
-
-QMessageBox::StandardButton ButtonOf(Answer a) {
-    switch (a) {
-    case Answer::Ok: return QMessageBox::Ok;
-    case Answer::Cancel: return QMessageBox::Cancel;
-    case Answer::Yes: return QMessageBox::Yes;
-    case Answer::No: return QMessageBox::No;
-    case Answer::Abort: return QMessageBox::Abort;
-    case Answer::Retry: return QMessageBox::Retry;
-    case Answer::Ignore: return QMessageBox::Ignore;
-    case Answer::None: break;
-    }
-    return QMessageBox::NoButton;
-}
-
-Answer AnswerOf(int button) {
-    switch (button) {
-    case QMessageBox::Ok: return Answer::Ok;
-    case QMessageBox::Cancel: return Answer::Cancel;
-    case QMessageBox::Yes: return Answer::Yes;
-    case QMessageBox::No: return Answer::No;
-    case QMessageBox::Abort: return Answer::Abort;
-    case QMessageBox::Retry: return Answer::Retry;
-    case QMessageBox::Ignore: return Answer::Ignore;
-    default: return Answer::None;
-    }
-}
+using qt::AnswerOf;
+using qt::ButtonOf;
+using qt::IconOf;
 
 Answer QuietAnswer(const std::vector<Answer>& buttons) {
     for (Answer a : {Answer::No, Answer::Cancel})
