@@ -87,7 +87,8 @@ rm -f "$bin/DEBUG.TXT" ./DEBUG.TXT "$tmp/DEBUG.TXT"
 (cd "$tmp" && "$cli" show RIVER1.ZOX --debug-trace >/dev/null)
 [ -s "$bin/DEBUG.TXT" ] || { echo "no DEBUG.TXT with --debug-trace"; fail=1; }
 [ ! -e "$tmp/DEBUG.TXT" ] || { echo "DEBUG.TXT written into the current folder"; fail=1; }
-rm -f "$bin/DEBUG.TXT"
+[ -s "$bin/rawpointdata.tmp" ] && [ -s "$bin/rawpointdata.bin" ] || { echo "no side files with --debug-trace"; fail=1; }
+rm -f "$bin/DEBUG.TXT" "$bin/rawpointdata.tmp" "$bin/rawpointdata.bin"
 
 # The ZOX data listing, plain and rich text, default name beside the file.
 out=$("$cli" export zoxtext "$tmp/RIVER1.ZOX") || { echo "export zoxtext failed"; fail=1; }
