@@ -1,5 +1,6 @@
 #include "cli/BatchRunner.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -42,39 +43,58 @@ bool writeAll(int fd, const void* data, size_t size) {
     return true;
 }
 
-bool readAll(int fd, void* data, size_t size) {
-    char* p = static_cast<char*>(data);
-    while (size > 0) {
-        ssize_t n = ::read(fd, p, size);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        p += n;
-        size -= static_cast<size_t>(n);
-    }
-    return true;
-}
-
-// Items handed to a worker ahead of its answers, so that it never waits for the next index
-// (a small file takes less time than a round trip through the parent).
-constexpr size_t kInFlight = 8;
+// Items are handed to a worker ahead of its answers, so that it never waits for the next index,
+// and a worker sends its outcomes in bunches: a small file takes less time than a round trip
+// through the parent, so one message per file would cost more than the file. At most kInFlight
+// items are queued on a worker, fewer towards the end of the batch so that the workers finish
+// together; a worker sends what it has when half of that is done or it has nothing left queued.
+constexpr size_t kInFlight = 64;
 
 struct Worker {
     pid_t pid = -1;
     int toWorker = -1;        // indexes
     int fromWorker = -1;      // outcomes
     std::deque<size_t> busy;  // items sent, in the order the worker answers them
+    std::string inbox;        // bytes read from the worker, not yet a whole outcome
 };
 
 [[noreturn]] void workerLoop(const BatchRun& run, int in, int out) {
-    uint64_t index;
-    std::string message;
-    while (readAll(in, &index, sizeof index)) {
+    std::deque<uint64_t> queued;
+    std::string received; // bytes of indexes not yet whole
+    std::string outbox;
+    size_t unsent = 0;
+    auto send = [&]() {
+        const bool ok = writeAll(out, outbox.data(), outbox.size());
+        outbox.clear();
+        unsent = 0;
+        return ok;
+    };
+    for (;;) {
+        if (queued.empty()) {
+            // Nothing left here: what is done goes to the parent before waiting for more.
+            if (unsent > 0 && !send()) break;
+            char buffer[kInFlight * sizeof(uint64_t)];
+            ssize_t n = ::read(in, buffer, sizeof buffer);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            received.append(buffer, static_cast<size_t>(n));
+            size_t whole = received.size() / sizeof(uint64_t) * sizeof(uint64_t);
+            for (size_t k = 0; k < whole; k += sizeof(uint64_t)) {
+                uint64_t index;
+                std::memcpy(&index, received.data() + k, sizeof index);
+                queued.push_back(index);
+            }
+            received.erase(0, whole);
+            continue;
+        }
+        const uint64_t index = queued.front();
+        queued.pop_front();
         BatchOutcome o = run.work(static_cast<size_t>(index));
         Header h{index, o.ok ? 1u : 0u, static_cast<uint32_t>(o.out.size()), static_cast<uint32_t>(o.error.size())};
-        message.assign(reinterpret_cast<const char*>(&h), sizeof h);
-        message += o.out;
-        message += o.error;
-        if (!writeAll(out, message.data(), message.size())) break;
+        outbox.append(reinterpret_cast<const char*>(&h), sizeof h);
+        outbox += o.out;
+        outbox += o.error;
+        if (++unsent >= kInFlight / 2 && !send()) break;
     }
     std::fflush(nullptr);
     ::_exit(0);
@@ -110,6 +130,7 @@ bool startWorker(const BatchRun& run, Worker& w, std::vector<Worker>& all) {
     w.toWorker = a[1];
     w.fromWorker = b[0];
     w.busy.clear();
+    w.inbox.clear();
     return true;
 }
 
@@ -306,15 +327,26 @@ size_t RunBatch(const BatchRun& run) {
     std::deque<size_t> again;                // sent to a worker that died before it got to them
     size_t next = 0, delivered = 0;
 
-    // Fills the worker's queue; a worker with nothing left to do is stopped.
+    // Fills the worker's queue, all indexes in one write; a worker with nothing left to do is
+    // stopped. Items of a worker that died go out one at a time: the one that ends its worker
+    // again is known, and fails alone.
     auto assign = [&](Worker& w) {
-        while (w.busy.size() < kInFlight && (!again.empty() || next < run.count)) {
-            const bool retry = !again.empty();
-            uint64_t index = retry ? again.front() : next;
-            if (!writeAll(w.toWorker, &index, sizeof index)) return; // noticed as a dead worker below
-            if (retry) again.pop_front();
-            else ++next;
-            w.busy.push_back(static_cast<size_t>(index));
+        std::vector<uint64_t> batch;
+        if (!again.empty()) {
+            if (w.busy.empty()) {
+                batch.push_back(again.front());
+                again.pop_front();
+            }
+        } else {
+            // Guided: a share of what is left, so that the last items spread over the workers.
+            const size_t left = run.count - next;
+            const size_t share = std::clamp<size_t>(left / (2 * workers), 1, kInFlight);
+            while (w.busy.size() + batch.size() < share && next < run.count) batch.push_back(next++);
+        }
+        if (!batch.empty()) {
+            w.busy.insert(w.busy.end(), batch.begin(), batch.end());
+            // A failed write is noticed as a dead worker below.
+            writeAll(w.toWorker, batch.data(), batch.size() * sizeof(uint64_t));
         }
         if (w.busy.empty()) stopWorker(w);
     };
@@ -353,31 +385,38 @@ size_t RunBatch(const BatchRun& run) {
         for (size_t k = 0; k < fds.size(); ++k) {
             if (!(fds[k].revents & (POLLIN | POLLHUP | POLLERR))) continue;
             Worker& w = *owners[k];
-            Header h{};
-            BatchOutcome o;
-            bool got = readAll(w.fromWorker, &h, sizeof h);
-            if (got) {
-                o.out.resize(h.outLength);
-                o.error.resize(h.errorLength);
-                got = readAll(w.fromWorker, o.out.data(), o.out.size()) &&
-                      readAll(w.fromWorker, o.error.data(), o.error.size());
-            }
-            if (got) {
+            // Everything the worker has sent so far, then each whole outcome in it.
+            char buffer[65536];
+            ssize_t n;
+            do n = ::read(w.fromWorker, buffer, sizeof buffer);
+            while (n < 0 && errno == EINTR);
+            if (n > 0) w.inbox.append(buffer, static_cast<size_t>(n));
+            size_t used = 0;
+            while (w.inbox.size() - used >= sizeof(Header)) {
+                Header h{};
+                std::memcpy(&h, w.inbox.data() + used, sizeof h);
+                const size_t size = sizeof h + size_t{h.outLength} + h.errorLength;
+                if (w.inbox.size() - used < size) break;
+                BatchOutcome o;
                 o.ok = h.ok != 0;
+                o.out.assign(w.inbox, used + sizeof h, h.outLength);
+                o.error.assign(w.inbox, used + sizeof h + h.outLength, h.errorLength);
+                used += size;
                 waiting[static_cast<size_t>(h.index)] = std::move(o);
                 if (!w.busy.empty()) w.busy.pop_front();
+            }
+            w.inbox.erase(0, used);
+            if (n > 0) {
                 assign(w);
                 continue;
             }
-            // The worker ended without an answer: the item it was on failed, the ones queued
-            // behind it go to the next worker; a new worker takes over.
+            // The worker ended without answering all it had. One item: that one failed. Several:
+            // the one it was on is not known (outcomes go in bunches), so they all go out again,
+            // one at a time. A new worker takes over.
             long long lost = -1;
-            if (!w.busy.empty()) {
-                lost = static_cast<long long>(w.busy.front());
-                w.busy.pop_front();
-                again.insert(again.end(), w.busy.begin(), w.busy.end());
-                w.busy.clear();
-            }
+            if (w.busy.size() == 1) lost = static_cast<long long>(w.busy.front());
+            else again.insert(again.end(), w.busy.begin(), w.busy.end());
+            w.busy.clear();
             int status = 0;
             ::close(w.toWorker);
             ::close(w.fromWorker);

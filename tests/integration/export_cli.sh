@@ -89,6 +89,20 @@ echo "$one" | head -1 | grep -q "^file	kind	site	start	end	discharge	discharge_s
 echo "$one" | sed -n 2p | grep -q "MEAS.01.cfg	tarvo	MEAS	2024-05-14 10:00:00	" || say "summary row: $one"
 two=$("$cli" --settings "$ini" summary --jobs 2 "$tmp/t/MEAS.01.cfg" "$tmp/t/AWKWARD.cfg")
 [ "$one" = "$two" ] || say "summary --jobs 2 differs"
+# Many files on several workers (outcomes travel in bunches): the same rows in the same order, and
+# a failed file among them still fails alone.
+mkdir -p "$tmp/many"
+for i in $(seq 1 150); do cp "$src/examples/zox/$(echo RIVER1 ICE IMPERIAL | cut -d' ' -f$((i % 3 + 1))).ZOX" "$tmp/many/m$i.ZOX"; done
+: >"$tmp/many/m77.ZOX"
+many=$(ls "$tmp"/many/*.ZOX | sort -V)
+"$cli" --settings "$ini" summary --jobs 1 $many >"$tmp/many1" 2>"$tmp/many1.err"
+for j in 2 3; do
+  "$cli" --settings "$ini" summary --jobs $j $many >"$tmp/many$j" 2>"$tmp/many$j.err" && say "--jobs $j: an empty file did not fail"
+  cmp -s "$tmp/many1" "$tmp/many$j" || say "summary --jobs $j differs over 150 files"
+  cmp -s "$tmp/many1.err" "$tmp/many$j.err" || say "summary --jobs $j failures: $(cat "$tmp/many$j.err")"
+done
+[ "$(wc -l <"$tmp/many1")" -eq 150 ] || say "150 files: $(wc -l <"$tmp/many1") lines"
+grep -q "m77.ZOX: failed" "$tmp/many1.err" || say "the empty file: $(cat "$tmp/many1.err")"
 "$cli" --settings "$ini" summary --csv "$tmp/t/MEAS.01.cfg" | tail -1 | grep -q ",tarvo,MEAS," || say "summary --csv"
 "$cli" --settings "$ini" summary "$tmp/t/MEAS.01.cfg" "$tmp/nothing.ZOX" >/dev/null 2>"$tmp/e" && say "summary ignores a failed file"
 grep -q "nothing.ZOX: failed" "$tmp/e" || say "summary failure line: $(cat "$tmp/e")"

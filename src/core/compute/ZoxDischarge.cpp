@@ -111,6 +111,8 @@ int ComputeZoxDischarge(int verticals, PointMeasurement& m, const ZoxDischargeOp
     float perimeter = d1, area = 0, slushArea = 0, q = 0;
     double variance = 0;
     Iso748Sums sums(iso748::DepthLimitFor(h.units()));
+    // The trace is built only when it is written (formatting it costs more than the computation).
+    const bool tracing = !options.debugFolder.empty();
     std::string trace;
     h.bytes[PointHeader::OffProcessingMark] = 2;
 
@@ -173,7 +175,8 @@ int ComputeZoxDischarge(int verticals, PointMeasurement& m, const ZoxDischargeOp
                 q += edge;
                 area += std::fabs((x - e1) * 0.5f) * d1;
             }
-            trace += strf("EdgeWidth %.3f FirstEdgeDepth %.3f Area %.3f\r\n", std::fabs((x - e1) * 0.5f), d1, area);
+            if (tracing)
+                trace += strf("EdgeWidth %.3f FirstEdgeDepth %.3f Area %.3f\r\n", std::fabs((x - e1) * 0.5f), d1, area);
         }
         perimeter += distance(left, x, prevDepth, depth);
 
@@ -212,17 +215,19 @@ int ComputeZoxDischarge(int verticals, PointMeasurement& m, const ZoxDischargeOp
         area += w * d;
 
         sums.addVertical(static_cast<double>(w) * depth * v, cur.pointCount, depth, v, sigma);
-        trace += strf("NR. %d,Q %.3f,V%.3f,Width %.3f Depth %.3f Area %.3f Position(mm) %d\r\n", next, segmentQ, sv, w,
-                      depth, area, truncInt(x * 1000.0));
+        if (tracing)
+            trace += strf("NR. %d,Q %.3f,V%.3f,Width %.3f Depth %.3f Area %.3f Position(mm) %d\r\n", next, segmentQ, sv,
+                          w, depth, area, truncInt(x * 1000.0));
 
         prevV = v;
         prevSigma = sigma;
         prevDepth = depth;
         c = next;
     }
-    trace += strf("EdgeWidth %.3f LastEdgeDepth %.3f Area %.3f\r\n", lastEdgeWidth, d2, area);
-    if (!options.debugFolder.empty() && makeDirectories(options.debugFolder))
+    if (tracing && makeDirectories(options.debugFolder)) {
+        trace += strf("EdgeWidth %.3f LastEdgeDepth %.3f Area %.3f\r\n", lastEdgeWidth, d2, area);
         writeFileAtomic(JoinPath(options.debugFolder, "DEBUG.TXT"), trace);
+    }
 
     perimeter += std::fabs(d2);
     res.width = std::fabs(e1 - e2);
