@@ -142,7 +142,7 @@ void CalculationSettingsDialog::Prepare() {
     cbUseBeam3->setChecked(f.useBeam3);
     cbUseBeam3Only->setChecked(f.useBeam3Only);
     edBeam3Threshold->setText(fromUtf8(f.beam3Threshold));
-    gbSettingsTarvo->setVisible(ws_.origin == Origin::Tarvo);
+    gbSettingsTarvo->setVisible(TraitsOf(ws_.origin).verticalsFile);
     adjustSize();
     filling_ = false;
 }

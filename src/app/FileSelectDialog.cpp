@@ -14,6 +14,7 @@
 #include "app/AppText.h"
 #include "app/Translation.h"
 #include "app/Pictures.h"
+#include "core/instrument/Instrument.h"
 #include "core/workspace/FileSelection.h"
 #include "support/IniFile.h"
 
@@ -52,7 +53,7 @@ FileSelectDialog::FileSelectDialog(IniFile& programSettings, QWidget* parent)
     dataFrom->setObjectName(QStringLiteral("lbDataFrom"));
     cbInstrument = new QComboBox(this);
     cbInstrument->setObjectName(QStringLiteral("cbInstrument"));
-    cbInstrument->addItems({QStringLiteral("Tarvo"), QStringLiteral("ZOX"), QStringLiteral("Torvel")});
+    for (const InstrumentFiles& files : AllInstrumentFiles()) cbInstrument->addItem(QString::fromLatin1(files.title));
     cbFileType = new QComboBox(this);
     cbFileType->setObjectName(QStringLiteral("cbFileType"));
     cbFileType->addItems({QStringLiteral("Standard"), QStringLiteral("Raw")});
@@ -109,8 +110,9 @@ FileSelectDialog::FileSelectDialog(IniFile& programSettings, QWidget* parent)
 }
 
 Instrument FileSelectDialog::instrument() const {
+    const auto& all = AllInstrumentFiles();
     const int i = cbInstrument->currentIndex();
-    return i == 1 ? Instrument::Zox : i == 2 ? Instrument::Torvel : Instrument::Tarvo;
+    return i > 0 && static_cast<size_t>(i) < all.size() ? all[static_cast<size_t>(i)].instrument : all.front().instrument;
 }
 
 int FileSelectDialog::fileTypeIndex() const { return cbFileType->currentIndex() == 1 ? 1 : 0; }
@@ -131,11 +133,9 @@ void FileSelectDialog::InstrumentChange() {
     cbFileType->hide();
     const Instrument i = instrument();
     if (onInstrumentChange) onInstrumentChange(i);
+    if (FilesOf(i).fileTypes) cbFileType->show();
     switch (i) {
-    case Instrument::Tarvo:
-        ImageTarvo->show();
-        cbFileType->show();
-        break;
+    case Instrument::Tarvo: ImageTarvo->show(); break;
     case Instrument::Zox: ImageZOX->show(); break;
     case Instrument::Torvel: ImageTorvel->show(); break;
     }

@@ -63,7 +63,7 @@ static void ShowExportFile(TextViewWindow* view, QtUserInterface& ui, const std:
 
 void MainWindow::ExportToTextfile() {
     if (!ws_.measurementShown) return;
-    if (ws_.origin == Origin::Tarvo) {
+    if (TraitsOf(ws_.origin).verticalsFile) {
         if (!textOutputSettings_->Run(fromPath(ExportPath(ws_, ".TXT")))) return;
         const std::string path = toPath(textOutputSettings_->path());
         if (ReplacesMeasurement(ui_, ws_, {path})) return;
@@ -74,7 +74,7 @@ void MainWindow::ExportToTextfile() {
         ShowExportFile(textView_, ui_, path);
         return;
     }
-    if (ws_.origin == Origin::ZoxFile) zoxToText_->exec();
+    if (TraitsOf(ws_.origin).dataListing) zoxToText_->exec();
 }
 
 void MainWindow::ExportDepthfile() {

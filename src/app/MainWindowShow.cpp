@@ -222,9 +222,9 @@ void MainWindow::Refresh(OpenResult result) {
         if (!ws_.summary.noVerticalsShown) udProfileNr->setValue(1);
     }
     // The panel fits the instrument even when no vertical can be shown (a quick quality check).
-    if (ws_.origin != Origin::None) ShowPanelKind(ws_.origin == Origin::Tarvo);
+    if (ws_.origin != Origin::None) ShowPanelKind(TraitsOf(ws_.origin).verticalsFile);
     if (!ws_.summary.noVerticalsShown) ShowVertical(1);
-    if ((ws_.origin == Origin::ZoxFile || ws_.origin == Origin::QuickCheck) && !ws_.ZoxFilePath.empty())
+    if (TraitsOf(ws_.origin).instrument == Instrument::Zox && !ws_.ZoxFilePath.empty())
         zoxToText_->Rebuild(fromPath(ws_.ZoxFilePath));
 }
 

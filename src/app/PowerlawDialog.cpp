@@ -94,7 +94,7 @@ PowerlawDialog::PowerlawDialog(MainWindow& window, QWidget* parent) : QDialog(pa
 void PowerlawDialog::Prepare() {
     Workspace& ws = window_.workspace();
     accepted_ = false;
-    const bool tarvo = ws.origin == Origin::Tarvo && !ws.VerticalsFilePath.empty();
+    const bool tarvo = TraitsOf(ws.origin).verticalsFile && !ws.VerticalsFilePath.empty();
     const PowerLawFitChart chart =
         BuildPowerLawFit(tarvo ? ws.VerticalsFilePath : std::string(), ws.discharge, udOrder->value(), ws.translate);
     setWindowTitle(fromCp1252(chart.caption.empty() ? ws.translate("FormFindPowerlaw_FormFindPowerlaw", "Powerlaw fitting")
@@ -110,7 +110,7 @@ void PowerlawDialog::DrawProfile() { Fill(SeriesPowerlaw, PowerLawFitCurve(udOrd
 
 void PowerlawDialog::done(int result) {
     Workspace& ws = window_.workspace();
-    if (ws.origin == Origin::Tarvo)
+    if (TraitsOf(ws.origin).verticalsFile)
         accepted_ = ClosePowerLawFit(ws.discharge, udOrder->value(), ws.ui, ws.translate);
     QDialog::done(result);
 }
@@ -123,7 +123,7 @@ PowerlawDialog* PowerlawDialogOf(MainWindow& window) {
 
 void RunPowerlawAnalyses(MainWindow& window) {
     Workspace& ws = window.workspace();
-    if (ws.SelectedFileName.empty() || ws.origin != Origin::Tarvo) return;
+    if (ws.SelectedFileName.empty() || !TraitsOf(ws.origin).verticalsFile) return;
     PowerlawDialog* d = PowerlawDialogOf(window);
     d->Prepare();
     d->exec();

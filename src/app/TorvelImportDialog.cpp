@@ -16,6 +16,7 @@
 #include "app/AppText.h"
 #include "app/Translation.h"
 #include "app/QtUserInterface.h"
+#include "core/instrument/Instrument.h"
 #include "core/lang/Translator.h"
 #include "core/torvel/TorvelReader.h"
 
@@ -99,7 +100,7 @@ void TorvelImportDialog::OpenFile() {
         path = chooseOpenFile();
     } else {
         QFileDialog dialog(this, fromCp1252(Translator{}("OpenTorvelFile", "Open Torvel File")));
-        dialog.setNameFilter(QStringLiteral("Torvel (*.TSV *.tsv)"));
+        dialog.setNameFilter(QString::fromStdString(FileDialogFilter(Instrument::Torvel)));
         dialog.setDefaultSuffix(QStringLiteral("TSV"));
         dialog.setFileMode(QFileDialog::ExistingFile);
         if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) path = dialog.selectedFiles().first();

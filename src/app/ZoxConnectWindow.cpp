@@ -36,12 +36,20 @@
 #include "app/QtUserInterface.h"
 #include "app/Translation.h"
 #include "app/WindowRegistry.h"
+#include "core/instrument/Instrument.h"
 #include "core/lang/Translator.h"
 #include "support/IniFile.h"
 
 namespace fm::app {
 
 namespace {
+
+// The desktop list's files: the ZOX instrument's ("*.ZOX", "*.QQC").
+QStringList ZoxFilePatterns() {
+    QStringList patterns;
+    for (const std::string& p : FilePatterns(Instrument::Zox)) patterns << QString::fromStdString(p);
+    return patterns;
+}
 
 QFont FixedPitch(int pointSize) {
     QFont f = QFontDatabase::systemFont(QFontDatabase::FixedFont);
@@ -294,7 +302,7 @@ ZoxConnectWindow::ZoxConnectWindow(IniFile& programSettings, UserInterface& ui, 
     DirectoryListBox->setObjectName(QStringLiteral("DirectoryListBox"));
     ZOXFileListBox = new QListWidget(gbDesktop);
     ZOXFileListBox->setObjectName(QStringLiteral("ZOXFileListBox"));
-    ZOXFileListBox->setToolTip(QStringLiteral("*.ZOX;*.QQC"));
+    ZOXFileListBox->setToolTip(ZoxFilePatterns().join(QChar(';')));
     {
         auto* l = new QVBoxLayout(gbDesktop);
         l->addWidget(gbDrive);
@@ -679,7 +687,7 @@ void ZoxConnectWindow::RefreshFiles() {
     DirectoryListBox->addItems(dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase));
     ZOXFileListBox->clear();
     ZOXFileListBox->addItems(
-        dir.entryList({QStringLiteral("*.ZOX"), QStringLiteral("*.QQC")}, QDir::Files, QDir::Name | QDir::IgnoreCase));
+        dir.entryList(ZoxFilePatterns(), QDir::Files, QDir::Name | QDir::IgnoreCase));
 }
 
 void ZoxConnectWindow::FillDrives() {

@@ -36,7 +36,8 @@ int Run(fm::app::Application& app, const fm::app::StartupOptions& options) {
         RunGuarded(&window, [&] {
             if (!options.measurementFile.empty() && !window.OpenMeasurementFile(fromPath(options.measurementFile)))
                 ui.message(MessageKind::Error, "Error",
-                           "Not a measurement file (.cfg, .zox, .qqc, .tsv): " + options.measurementFile);
+                           "Not a measurement file (" + AcceptedExtensions("", ExtensionSpelling::LowerCase) +
+                               "): " + options.measurementFile);
         });
         if (options.screenshotPath.empty()) return;
         if (!options.page.empty()) {

@@ -156,7 +156,8 @@ bool CliSession::Open(const std::string& file) {
     const std::optional<Instrument> instrument = InstrumentOfFile(file);
     if (!instrument) {
         ui_.message(MessageKind::Error, "Error",
-                    "Unknown measurement file type (expected .cfg, .ZOX, .QQC or .TSV): " + file);
+                    "Unknown measurement file type (expected " +
+                        AcceptedExtensions("or", ExtensionSpelling::AsWritten) + "): " + file);
         return false;
     }
     choice.instrument = *instrument;

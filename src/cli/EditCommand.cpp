@@ -13,6 +13,7 @@
 #include "cli/Command.h"
 #include "core/edit/EditCopies.h"
 #include "core/edit/MeasurementEditor.h"
+#include "core/formats/InstrumentFormat.h"
 #include "core/lang/Translator.h"
 #include "core/tarvo/TarvoMeasurement.h"
 #include "core/workspace/Workspace.h"
@@ -264,8 +265,9 @@ int runEdit(const std::vector<std::string>& args, const Globals& globals) {
         session.ui().message(MessageKind::Error, "Error", "Cannot create a temporary folder");
         return ExitFailure;
     }
-    const bool tarvo = InstrumentOfFile(r.file) == Instrument::Tarvo;
-    const int kind = tarvo ? 1 : 2;
+    const Origin origin = OriginOfFile(r.file);
+    const bool tarvo = TraitsOf(origin).verticalsFile;
+    const int kind = PathRuleKind(origin);
     const std::string staged = JoinPath(staging.dir, FileNameOf(r.file));
     std::vector<std::pair<std::string, std::string>> copies = {{r.file, staged}};
     if (tarvo) copies.emplace_back(TarvoVerticalsPath(r.file, false), TarvoVerticalsPath(staged, false));

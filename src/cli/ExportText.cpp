@@ -15,7 +15,7 @@ namespace {
 
 int runText(CliSession& session, const std::string& outputIn, const std::vector<std::string>& args) {
     Workspace& ws = session.workspace();
-    if (ws.origin != Origin::Tarvo) {
+    if (!TraitsOf(ws.origin).verticalsFile) {
         session.ui().message(MessageKind::Error, "Error",
                              "The text file export is for Tarvo measurements (use `export zoxtext` for a "
                              "ZOX file)");

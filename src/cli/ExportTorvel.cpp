@@ -5,6 +5,7 @@
 #include "cli/CliSession.h"
 #include "cli/Command.h"
 #include "cli/ExportKinds.h"
+#include "core/formats/InstrumentFormat.h"
 #include "core/torvel/TorvelReader.h"
 #include "core/workspace/Workspace.h"
 
@@ -15,7 +16,7 @@ namespace {
 int runTorvel(CliSession& session, const std::string& outputIn, const std::vector<std::string>& args) {
     Workspace& ws = session.workspace();
     if (!args.empty()) return UnknownExportOption("torvel", args.front());
-    if (ws.origin != Origin::TorvelImport || !ws.torvel) {
+    if (!WriteBackOf(ws.origin).torvelFile || !ws.torvel) {
         session.ui().message(MessageKind::Error, "Error", "The Torvel write-back is for Torvel files (.TSV)");
         return ExitFailure;
     }

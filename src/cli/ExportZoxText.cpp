@@ -14,7 +14,7 @@ namespace {
 
 int runZoxText(CliSession& session, const std::string& outputIn, const std::vector<std::string>& args) {
     Workspace& ws = session.workspace();
-    if (ws.origin != Origin::ZoxFile) {
+    if (!TraitsOf(ws.origin).dataListing) {
         session.ui().message(MessageKind::Error, "Error", "The ZOX data listing is for ZOX measurement files (.ZOX)");
         return ExitFailure;
     }

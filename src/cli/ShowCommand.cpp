@@ -102,7 +102,7 @@ int runShow(const std::vector<std::string>& argsIn, const Globals& globals) {
         std::printf("\n");
         for (const auto& line : ws.summary.memo2) std::printf("%s\n", cp1252ToUtf8(line).c_str());
         // A quick quality check is about its check tables, not about discharge.
-        if (ws.origin == Origin::QuickCheck)
+        if (TraitsOf(ws.origin).qualityCheck)
             for (const auto& line : ws.summary.qualityReport.lines())
                 std::printf("%s\n", cp1252ToUtf8(line).c_str());
     }

@@ -149,11 +149,15 @@ class MainWindowTests : public QObject {
         QVERIFY(w.grab().save(shots_ + "/" + name + ".png", "PNG"));
     }
 
-    QStringList Examples() const {
+    // The measurement files of the examples (those an instrument accepts), of one instrument if given.
+    QStringList Examples(std::optional<Instrument> only = std::nullopt) const {
         QStringList files;
-        QDirIterator it(examples_, {"*.cfg", "*.ZOX", "*.zox", "*.QQC", "*.qqc", "*.TSV", "*.tsv"}, QDir::Files,
-                        QDirIterator::Subdirectories);
-        while (it.hasNext()) files << it.next();
+        QDirIterator it(examples_, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString file = it.next();
+            const auto instrument = fm::InstrumentOfFile(QFileInfo(file).fileName().toStdString());
+            if (instrument && (!only || instrument == only)) files << file;
+        }
         files.sort();
         return files;
     }
@@ -162,8 +166,8 @@ class MainWindowTests : public QObject {
 
     // The first Torvel file of the examples (committed, or made by the generator).
     QString TorvelExample() const {
-        const QStringList files = QDir(examples_ + "/torvel").entryList({"*.tsv", "*.TSV"}, QDir::Files, QDir::Name);
-        return files.isEmpty() ? QString() : examples_ + "/torvel/" + files.first();
+        const QStringList files = Examples(Instrument::Torvel);
+        return files.isEmpty() ? QString() : files.first();
     }
 
 private Q_SLOTS:

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/formats/InstrumentFormat.h"
 #include "core/tarvo/TarvoVerticalFile.h"
 #include "core/torvel/TorvelReader.h"
 #include "core/workspace/Workspace.h"
@@ -42,11 +43,11 @@ EditFiles MeasurementEditor::FilesOf(const Workspace& ws) {
     files.measurement = ws.SelectedPath;
     // The vertical data file belongs to a Tarvo measurement only; a point measurement opened
     // after a Tarvo one must not back up or restore that one's file.
-    if (ws.origin == Origin::Tarvo) files.verticals = ws.VerticalsFilePath;
+    if (TraitsOf(ws.origin).verticalsFile) files.verticals = ws.VerticalsFilePath;
     return files;
 }
 
-bool MeasurementEditor::tarvo() const { return ws_.origin == Origin::Tarvo; }
+bool MeasurementEditor::tarvo() const { return TraitsOf(ws_.origin).verticalsFile; }
 int MeasurementEditor::MaximumVertical() const { return std::max(1, ws_.summary.profileSelectorMax); }
 
 void MeasurementEditor::setShown(EditField field, std::string text) {
@@ -247,7 +248,7 @@ bool MeasurementEditor::writePointFile() {
         correction = roundSat<int>(*v);
     ZoxWriteOptions o;
     o.timeCorrection = correction;
-    o.torvelOrigin = ws_.origin == Origin::TorvelImport;
+    o.torvelOrigin = TraitsOf(ws_.origin).torvelImport;
     o.ui = &ws_.ui;
     o.translate = ws_.translate;
     const int rc = WriteZoxFile(pointPath_, ws_.point, ws_.discharge, o);
@@ -264,7 +265,7 @@ bool MeasurementEditor::RecalculateAll() {
     if (!writePointFile()) return false;
     ws_.ZoxFilePath = pointPath_;
     if (ws_.Reload() != OpenResult::Shown) return false;
-    if (ws_.origin == Origin::TorvelImport && ws_.torvel) {
+    if (WriteBackOf(ws_.origin).torvelFile && ws_.torvel) {
         recalcTorvelPath_ = ChangeFileExt(pointPath_, "_recalc.tsv");
         if (!ws_.torvel->WriteTorvelFile(recalcTorvelPath_, ws_.LanguageIndex())) return false;
     }
@@ -304,13 +305,14 @@ bool EditMenuFlow::End(Workspace& ws, const EditFiles& files, bool cancelled, bo
             return false;
         }
         restored = true;
-        if (InstrumentOfFile(files.measurement) == Instrument::Torvel) {
+        if (TraitsOf(OriginOfFile(files.measurement)).torvelImport) {
+            // The import is made again from the restored Torvel file.
             FileChoice choice;
-            choice.instrument = Instrument::Torvel;
+            choice.instrument = *InstrumentOfFile(files.measurement);
             choice.selectedPath = files.measurement;
             ws.OpenMeasurement(choice);
         } else {
-            if (ws.origin != Origin::Tarvo) ws.ZoxFilePath = files.measurement;
+            if (!TraitsOf(ws.origin).verticalsFile) ws.ZoxFilePath = files.measurement;
             ws.Reload();
         }
     }

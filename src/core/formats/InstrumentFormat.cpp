@@ -23,6 +23,12 @@ const InstrumentFormat* FormatOf(Origin origin) {
     return nullptr;
 }
 
+Origin OriginOfFile(std::string_view path) {
+    const std::optional<Instrument> instrument = InstrumentOfFile(path);
+    const InstrumentFormat* format = instrument ? FormatOf(*instrument) : nullptr;
+    return format ? format->origin() : Origin::None;
+}
+
 WriteBack WriteBackOf(Origin origin) {
     const InstrumentFormat* format = FormatOf(origin);
     return format ? format->writeBack() : WriteBack{};

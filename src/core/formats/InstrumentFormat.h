@@ -114,6 +114,9 @@ const std::vector<const InstrumentFormat*>& InstrumentFormats();
 const InstrumentFormat* FormatOf(Instrument instrument);
 // The format that reads a measurement of this origin again; null for Origin::None.
 const InstrumentFormat* FormatOf(Origin origin);
+// The origin a file opens as, by its name (before what is read tells more: a .QQC may be a quick
+// check); None for a file no instrument accepts.
+Origin OriginOfFile(std::string_view path);
 // What a measurement of this origin can be written back as (nothing for Origin::None).
 WriteBack WriteBackOf(Origin origin);
 

@@ -7,9 +7,9 @@ namespace fm {
 
 const std::vector<InstrumentFiles>& AllInstrumentFiles() {
     static const std::vector<InstrumentFiles> all = {
-        {Instrument::Tarvo, "tarvo", {".cfg"}, "*.cfg"},
-        {Instrument::Zox, "zox", {".zox", ".qqc"}, "*.zox;*.qqc"},
-        {Instrument::Torvel, "torvel", {".tsv"}, "*.tsv"},
+        {Instrument::Tarvo, "tarvo", "Tarvo", {".cfg"}, "*.cfg", true},
+        {Instrument::Zox, "zox", "ZOX", {".ZOX", ".QQC"}, "*.zox;*.qqc"},
+        {Instrument::Torvel, "torvel", "Torvel", {".TSV"}, "*.tsv"},
     };
     return all;
 }
@@ -20,22 +20,27 @@ const InstrumentFiles& FilesOf(Instrument instrument) {
     return AllInstrumentFiles().front();
 }
 
-bool IsPointMeasurement(Origin origin) {
-    return origin == Origin::ZoxFile || origin == Origin::QuickCheck || origin == Origin::TorvelImport;
+const OriginTraits& TraitsOf(Origin origin) {
+    static const OriginTraits none{Origin::None, "none", std::nullopt};
+    static const OriginTraits all[] = {
+        {.origin = Origin::Tarvo, .name = "tarvo", .instrument = Instrument::Tarvo, .verticalsFile = true},
+        {.origin = Origin::ZoxFile, .name = "zox", .instrument = Instrument::Zox, .pointRecords = true,
+         .dataListing = true},
+        {.origin = Origin::QuickCheck, .name = "qqc", .instrument = Instrument::Zox, .pointRecords = true,
+         .qualityCheck = true},
+        {.origin = Origin::TorvelImport, .name = "torvel", .instrument = Instrument::Torvel, .pointRecords = true,
+         .torvelImport = true},
+    };
+    for (const OriginTraits& traits : all)
+        if (traits.origin == origin) return traits;
+    return none;
 }
 
-const char* OriginName(Origin origin) {
-    switch (origin) {
-    case Origin::None: break;
-    case Origin::Tarvo: return FilesOf(Instrument::Tarvo).name;
-    case Origin::ZoxFile: return FilesOf(Instrument::Zox).name;
-    case Origin::QuickCheck: return "qqc";
-    case Origin::TorvelImport: return FilesOf(Instrument::Torvel).name;
-    }
-    return "none";
-}
+bool IsPointMeasurement(Origin origin) { return TraitsOf(origin).pointRecords; }
 
-int PathRuleKind(Origin origin) { return origin == Origin::Tarvo ? kTarvoMeasurementKind : 2; }
+const char* OriginName(Origin origin) { return TraitsOf(origin).name; }
+
+int PathRuleKind(Origin origin) { return TraitsOf(origin).verticalsFile ? kTarvoMeasurementKind : 2; }
 
 std::optional<Instrument> InstrumentOfFile(std::string_view path) {
     const std::string ext = ExtensionOf(path);
@@ -43,6 +48,39 @@ std::optional<Instrument> InstrumentOfFile(std::string_view path) {
         for (std::string_view e : files.extensions)
             if (equalsIgnoreCase(ext, e)) return files.instrument;
     return std::nullopt;
+}
+
+} // namespace fm
+
+namespace fm {
+
+std::string AcceptedExtensions(std::string_view lastWord, ExtensionSpelling spelling) {
+    std::vector<std::string> all;
+    for (const auto& files : AllInstrumentFiles())
+        for (std::string_view e : files.extensions)
+            all.push_back(spelling == ExtensionSpelling::LowerCase ? toLowerAscii(e) : std::string(e));
+    std::string text;
+    for (size_t i = 0; i < all.size(); ++i) {
+        if (i > 0) text += (i + 1 == all.size() && !lastWord.empty()) ? " " + std::string(lastWord) + " " : ", ";
+        text += all[i];
+    }
+    return text;
+}
+
+std::vector<std::string> FilePatterns(Instrument instrument) {
+    std::vector<std::string> patterns;
+    for (std::string_view e : FilesOf(instrument).extensions) patterns.push_back("*" + std::string(e));
+    return patterns;
+}
+
+std::string FileDialogFilter(Instrument instrument) {
+    std::string patterns;
+    for (const std::string& p : FilePatterns(instrument)) {
+        if (!patterns.empty()) patterns += ' ';
+        patterns += p;
+        if (const std::string lower = toLowerAscii(p); lower != p) patterns += ' ' + lower;
+    }
+    return std::string(FilesOf(instrument).title) + " (" + patterns + ")";
 }
 
 } // namespace fm

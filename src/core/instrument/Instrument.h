@@ -11,6 +11,7 @@
 // they open exactly the same files.
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -28,6 +29,22 @@ enum class Origin : uint8_t {
     TorvelImport, // a Torvel export, converted into a ZOX file beside it
 };
 
+// What a measurement of an origin is and offers: the one table the window's menus and panels, the
+// CLI's export kinds and the edit flow ask, rather than naming origins.
+struct OriginTraits {
+    Origin origin;
+    const char* name;                     // what summary and show --json print ("none" for None)
+    std::optional<Instrument> instrument; // whose files it is read from
+    bool pointRecords = false; // held in the ZOX records (ZoxFile, QuickCheck, TorvelImport)
+    bool verticalsFile = false; // profiles in a vertical data file beside the configuration file: the
+                                // text output, the power-law analyses, the profile panel, the
+                                // calculation settings that read it again
+    bool dataListing = false;   // the ZOX data listing of its file
+    bool qualityCheck = false;  // a quick quality check: its check tables are what it shows
+    bool torvelImport = false;  // converted from a Torvel file: written back with the Torvel mark
+};
+const OriginTraits& TraitsOf(Origin origin);
+
 // A point measurement: ZoxFile, QuickCheck or TorvelImport.
 bool IsPointMeasurement(Origin origin);
 // The name summary and show --json print: "tarvo", "zox", "qqc", "torvel"; "none" for None.
@@ -40,8 +57,12 @@ int PathRuleKind(Origin origin);
 struct InstrumentFiles {
     Instrument instrument;
     const char* name;                    // in the CLI and the JSON document: "tarvo", "zox", "torvel"
-    std::vector<std::string_view> extensions; // lower case, with the dot; matched in any case
+    const char* title;                   // the instrument's name on show: "Tarvo", "ZOX", "Torvel"
+    // With the dot, spelled as the instrument writes them (".cfg", ".ZOX", ".QQC", ".TSV"); matched
+    // in any case.
+    std::vector<std::string_view> extensions;
     const char* mask;                    // the file dialog's mask: "*.cfg", "*.zox;*.qqc", "*.tsv"
+    bool fileTypes = false;              // chosen as standard or raw (Tarvo's vertical data files)
 };
 
 // Every instrument, in the order of the file dialog's choice (the Instrument values).
@@ -51,5 +72,15 @@ const InstrumentFiles& FilesOf(Instrument instrument);
 // The instrument a file is opened as, by its last extension in any case ("M.cfg", "R.ZOX",
 // "c.qqc", "t.TSV"); none for any other name.
 std::optional<Instrument> InstrumentOfFile(std::string_view path);
+
+// The extensions of every instrument, in the table's order, as one list for a message.
+enum class ExtensionSpelling { AsWritten, LowerCase };
+// ("or", AsWritten) -> ".cfg, .ZOX, .QQC or .TSV"; ("", LowerCase) -> ".cfg, .zox, .qqc, .tsv".
+std::string AcceptedExtensions(std::string_view lastWord, ExtensionSpelling spelling);
+// An instrument's files as name patterns: {"*.ZOX", "*.QQC"}, in the spelling the instrument writes.
+std::vector<std::string> FilePatterns(Instrument instrument);
+// The open dialog's filter of an instrument: "Torvel (*.TSV *.tsv)" (each pattern as written and in
+// lower case).
+std::string FileDialogFilter(Instrument instrument);
 
 } // namespace fm

@@ -31,7 +31,7 @@ void Workspace::ShowMeasurement(const DischargeResult& r, const UncertaintyResul
     in.dischargeFactor = units.DischargeFactor;
     in.areaFactor = units.AreaFactor;
     in.dateFormat = units.DateDisplayFormat;
-    in.torvelImport = origin == Origin::TorvelImport;
+    in.torvelImport = TraitsOf(origin).torvelImport;
     in.languageIndex = LanguageIndex();
     in.translate = translate;
     FillMeasurementFields(s, in);

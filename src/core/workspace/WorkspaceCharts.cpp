@@ -15,28 +15,23 @@ CrossSectionCharts BuildCrossSection(const Workspace& workspace) {
                                                   workspace.discharge.settings.lengthFactor);
         return empty;
     }
-    CrossSectionCharts charts = BuildCrossSection(workspace.discharge, workspace.result,
-                                                  workspace.origin == Origin::Tarvo);
-    if (workspace.origin != Origin::Tarvo) AddWarningMarkers(charts, workspace.pointData.markers);
+    const bool tarvo = TraitsOf(workspace.origin).verticalsFile;
+    CrossSectionCharts charts = BuildCrossSection(workspace.discharge, workspace.result, tarvo);
+    if (!tarvo) AddWarningMarkers(charts, workspace.pointData.markers);
     return charts;
 }
 
 VerticalView ShowVertical(Workspace& workspace, int n) {
     VerticalView view;
-    switch (workspace.origin) {
-    case Origin::None:
-        break;
-    case Origin::Tarvo:
+    const OriginTraits& traits = TraitsOf(workspace.origin);
+    if (traits.verticalsFile) {
         view.kind = VerticalView::Kind::Tarvo;
         view.tarvo = ShowTarvoProfile(workspace.discharge, n, workspace.VerticalsFilePath,
                                       workspace.translate, &workspace.ui);
-        break;
-    default:
+    } else if (traits.pointRecords) {
         view.kind = VerticalView::Kind::Point;
         view.point = ShowPointVertical(workspace.point, workspace.discharge, n, workspace.summary.profileSelectorMax,
-                                       workspace.origin == Origin::TorvelImport,
-                                       workspace.translate);
-        break;
+                                       traits.torvelImport, workspace.translate);
     }
     return view;
 }

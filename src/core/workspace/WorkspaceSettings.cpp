@@ -13,7 +13,7 @@ namespace fm {
 OpenResult Workspace::ApplyCalculationSettings() {
     options.useNumericalAverage = calculationSettings.numericalAverage;
     if (!CopyCalculationSettings(calculationSettings, discharge, ui)) return OpenResult::Failed;
-    if (origin == Origin::Tarvo && fileExists(ConfigFilePath)) return Reload();
+    if (TraitsOf(origin).verticalsFile && fileExists(ConfigFilePath)) return Reload();
     return OpenResult::NothingChosen;
 }
 
@@ -33,7 +33,7 @@ bool Workspace::ApplyBottomCoefficientToAllVerticals() {
     for (PointVertical& slot : point.verticals) slot.bottomCoefficient = *coefficient;
     if (!WriteBackOf(origin).zoxFile || ZoxFilePath.empty()) return false;
     ZoxWriteOptions o;
-    o.torvelOrigin = origin == Origin::TorvelImport;
+    o.torvelOrigin = TraitsOf(origin).torvelImport;
     o.ui = &ui;
     o.translate = translate;
     return WriteZoxFile(ZoxFilePath, point, discharge, o) == ZoxWriteOk;

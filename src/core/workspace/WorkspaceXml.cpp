@@ -31,9 +31,9 @@ bool WriteWorkspaceXml(Workspace& ws, const ExportOptions& options, const std::s
     ctx.results = BiberResultsOf(ws.summary);
     ctx.now = Now();
     ctx.ui = &ws.ui;
-    return ws.origin == Origin::Tarvo
+    return TraitsOf(ws.origin).verticalsFile
                ? WriteBiberXmlTarvo(ws.discharge, ws.VerticalsFilePath, ctx, path, error)
-               : WriteBiberXmlPoint(ws.discharge, ws.point, ws.origin == Origin::TorvelImport, ctx, path,
+               : WriteBiberXmlPoint(ws.discharge, ws.point, TraitsOf(ws.origin).torvelImport, ctx, path,
                                     error);
 }
 

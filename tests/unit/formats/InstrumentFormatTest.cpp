@@ -36,3 +36,10 @@ TEST(InstrumentFormat, EveryInstrumentHasTheFormatThatAlsoReloadsIt) {
         EXPECT_EQ(w.torvelFile, c.torvelFile) << OriginName(c.origin);
     }
 }
+
+TEST(InstrumentFormat, OriginOfFileIsWhatItsFormatOpensAs) {
+    EXPECT_EQ(OriginOfFile("/d/MEAS.cfg"), Origin::Tarvo);
+    EXPECT_EQ(OriginOfFile("c.qqc"), Origin::ZoxFile); // a quick check only once read
+    EXPECT_EQ(OriginOfFile("t.TSV"), Origin::TorvelImport);
+    EXPECT_EQ(OriginOfFile("RIVER1.TXT"), Origin::None);
+}
