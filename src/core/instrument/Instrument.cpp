@@ -61,7 +61,8 @@ std::string AcceptedExtensions(std::string_view lastWord, ExtensionSpelling spel
             all.push_back(spelling == ExtensionSpelling::LowerCase ? toLowerAscii(e) : std::string(e));
     std::string text;
     for (size_t i = 0; i < all.size(); ++i) {
-        if (i > 0) text += (i + 1 == all.size() && !lastWord.empty()) ? " " + std::string(lastWord) + " " : ", ";
+        if (i > 0 && i + 1 == all.size() && !lastWord.empty()) text.append(" ").append(lastWord).append(" ");
+        else if (i > 0) text.append(", ");
         text += all[i];
     }
     return text;
@@ -69,7 +70,7 @@ std::string AcceptedExtensions(std::string_view lastWord, ExtensionSpelling spel
 
 std::vector<std::string> FilePatterns(Instrument instrument) {
     std::vector<std::string> patterns;
-    for (std::string_view e : FilesOf(instrument).extensions) patterns.push_back("*" + std::string(e));
+    for (std::string_view e : FilesOf(instrument).extensions) patterns.push_back(std::string("*").append(e));
     return patterns;
 }
 
