@@ -6,6 +6,7 @@
 
 #include "core/model/CDischarge.h"
 #include "core/model/PointMeasurement.h"
+#include "core/present/TorvelImportSummary.h"
 #include "core/torvel/TorvelReader.h"
 #include "core/torvel/TorvelText.h"
 #include "support/DateTime.h"
@@ -30,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto file = fm::SplitTorvelText(std::string_view(reinterpret_cast<const char*>(data), size));
     if (reader.LoadTorvelLines(file.lines, "fuzz.tsv", file.utf8)) {
         (void)reader.BuildTorvelText(size % 10);
-        (void)reader.Summary();
+        (void)fm::TorvelImportSummary(reader);
     }
     return 0;
 }

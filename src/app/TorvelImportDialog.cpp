@@ -18,6 +18,7 @@
 #include "app/QtUserInterface.h"
 #include "core/instrument/Instrument.h"
 #include "core/lang/Translator.h"
+#include "core/present/TorvelImportSummary.h"
 #include "core/torvel/TorvelReader.h"
 
 namespace fm::app {
@@ -119,6 +120,31 @@ void TorvelImportDialog::Load(const QString& path) {
     ShowSummary();
 }
 
+namespace {
+// The caption labels' object names (and so their language keys, TorvelReaderForm_<name>).
+const char* LabelNameOf(TorvelImportField field) {
+    switch (field) {
+    case TorvelImportField::Discharge: return "lbDischarge";
+    case TorvelImportField::Width: return "lbWidth";
+    case TorvelImportField::Area: return "lbArea";
+    case TorvelImportField::MeanDepth: return "lbMeanDepth";
+    case TorvelImportField::MeanVelocity: return "lbMeanVelocity";
+    case TorvelImportField::SectionMethod: return "lbSectionMethod";
+    case TorvelImportField::NrOfVerticals: return "lbNrOfVerticals";
+    case TorvelImportField::StartEdge: return "lbStartEdge";
+    case TorvelImportField::FirstEdge: return "lbFirstEdge";
+    case TorvelImportField::LastEdge: return "lbLastEdge";
+    case TorvelImportField::Stage: return "lbStage";
+    case TorvelImportField::Operator: return "lbOperator";
+    case TorvelImportField::Site: return "lbSite";
+    case TorvelImportField::Instrument: return "lbInstrument";
+    case TorvelImportField::SerialNr: return "lbSerialNr";
+    case TorvelImportField::DateTime: return "lbDateTime";
+    }
+    return "";
+}
+} // namespace
+
 void TorvelImportDialog::ShowSummary() {
     while (QLayoutItem* item = summaryGrid_->takeAt(0)) {
         delete item->widget();
@@ -126,9 +152,9 @@ void TorvelImportDialog::ShowSummary() {
     }
     if (!success_ || !reader_) return;
     int row = 0;
-    for (const TorvelSummaryField& f : reader_->Summary()) {
-        auto* caption = new QLabel(fromUtf8(f.caption), summaryBox_);
-        caption->setObjectName(fromUtf8(f.name));
+    for (const TorvelImportLine& f : TorvelImportSummary(*reader_)) {
+        auto* caption = new QLabel(QString::fromLatin1(f.caption), summaryBox_);
+        caption->setObjectName(QString::fromLatin1(LabelNameOf(f.field)));
         summaryGrid_->addWidget(caption, row, 0);
         auto* e = new QLineEdit(fromUtf8(f.text), summaryBox_);
         e->setReadOnly(true);

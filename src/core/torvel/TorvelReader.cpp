@@ -173,7 +173,6 @@ bool TorvelReader::LoadTorvelLines(const std::vector<std::string>& lines, const 
     }
     // The ZOX writer reads the point measurement's own totals.
     if (result_ != &pm_->result) pm_->result = *result_;
-    FillSummary();
     pm_->header.setText(PointHeader::OffOperator, PointHeader::OperatorLength,
                         TorvelTextTo8Bit(header_.Value(TorvelFields(layout_).operatorName), fileUtf8_));
     loaded_ = true;
@@ -488,30 +487,7 @@ int TorvelReader::ConvertTorvelRows(const std::vector<std::string>& rows) {
     return verticals;
 }
 
-void TorvelReader::FillSummary() {
-    const auto& f = TorvelFields(layout_);
-    const CDischarge& cd = *cd_;
-    const DischargeResult& r = *result_;
-    auto text = [&](int i) { return ToDisplay(header_.Value(i), fileUtf8_); };
-    summary_ = {
-        {"lbDischarge", "Discharge", strf("%.4f", r.discharge)},
-        {"lbWidth", "Width", strf("%.3f", r.width)},
-        {"lbArea", "Area", strf("%.3f", r.area)},
-        {"lbMeanDepth", "Mean depth", strf("%.3f", r.meanDepth)},
-        {"lbMeanVelocity", "Mean Velocity", strf("%.3f", r.meanVelocity)},
-        {"lbSectionMethod", "Measurement method:", text(f.sectionMethod)},
-        {"lbNrOfVerticals", "Nr. Of Verticals", strf("%d", r.verticals)},
-        {"lbStartEdge", "Start edge", text(f.startEdge)},
-        {"lbFirstEdge", "First edge position", strf("%.2f", cd.config.edge1Position)},
-        {"lbLastEdge", "Last edge position", strf("%.2f", cd.config.edge2Position)},
-        {"lbStage", "Stage:", strf("%.2f", cd.config.waterLevel1)},
-        {"lbOperator", "Operator:", text(f.operatorName)},
-        {"lbSite", "Site:", text(f.site)},
-        {"lbInstrument", "Instrument", text(f.instrument)},
-        {"lbSerialNr", "Serial Nr.", text(f.serialNumber)},
-        {"lbDateTime", "Date/Time", FormatDateTime("dd-mm-yyyy hh:nn:ss", cd.measurement.endTime)},
-    };
-}
+std::string TorvelReader::HeaderText(int field) const { return ToDisplay(header_.Value(field), fileUtf8_); }
 
 bool TorvelReader::WriteTorvelFile(const std::string& path, int languageIndex) {
     if (!success_ || !cd_ || !result_ || !pm_) {

@@ -13,14 +13,6 @@
 
 namespace fm {
 
-// What the Torvel window shows after a load: caption -> text, in the window's order. The name is
-// the caption label's object name (its language key is TorvelReaderForm_<name>).
-struct TorvelSummaryField {
-    std::string name;
-    std::string caption;
-    std::string text; // UTF-8
-};
-
 class TorvelReader {
 public:
     // The caller's records; any of them may be missing, and then a load fails silently. The totals
@@ -59,8 +51,8 @@ public:
     const TorvelFileUnits& Units() const { return units_; }
     // The file's lines as the window shows them (UTF-8).
     const std::vector<std::string>& DisplayLines() const { return displayLines_; }
-    // The read-only fields of the window after a successful load.
-    const std::vector<TorvelSummaryField>& Summary() const { return summary_; }
+    // A header field (TorvelFields(Layout()) names them) as UTF-8, whatever the file's encoding.
+    std::string HeaderText(int field) const;
     // Date-time of the header (days since 1899-12-30).
     double HeaderDateTime() const { return headerDateTime_; }
 
@@ -76,7 +68,6 @@ private:
     std::string Translate(const char* key, const char* defaultText) const;
     std::string Translate8Bit(const char* key, const char* defaultText) const;
     void Message(const std::string& title, const std::string& text) const;
-    void FillSummary();
     // The slot that holds the vertical of a station, wherever loading has sorted it to.
     const PointVertical* SlotOfStation(int station) const;
 
@@ -96,7 +87,6 @@ private:
     std::vector<std::string> rows_;
     TorvelFileUnits units_;
     std::vector<std::string> displayLines_;
-    std::vector<TorvelSummaryField> summary_;
     double headerDateTime_ = 0;
 };
 

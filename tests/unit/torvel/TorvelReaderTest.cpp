@@ -3,6 +3,7 @@
 
 #include "core/compute/ZoxDischarge.h"
 #include "core/model/MeasurementMethod.h"
+#include "core/present/TorvelImportSummary.h"
 #include "core/zox/ZoxFile.h"
 #include "support/DateTime.h"
 #include "support/Format.h"
@@ -453,10 +454,13 @@ TEST(TorvelReader, MissingRecordsFailSilently) {
 
 TEST(TorvelReader, SummaryOfTheWindow) {
     TorvelFixture f;
+    EXPECT_TRUE(TorvelImportSummary(f.reader).empty()); // nothing read yet
     auto g = torvelgen::Generate({});
     ASSERT_TRUE(f.load(g));
     std::vector<std::string> captions, texts;
-    for (const auto& s : f.reader.Summary()) {
+    std::vector<TorvelImportField> fields;
+    for (const auto& s : TorvelImportSummary(f.reader)) {
+        fields.push_back(s.field);
         captions.push_back(s.caption);
         texts.push_back(s.text);
     }
@@ -464,6 +468,10 @@ TEST(TorvelReader, SummaryOfTheWindow) {
                                                   "Measurement method:", "Nr. Of Verticals", "Start edge",
                                                   "First edge position", "Last edge position", "Stage:", "Operator:",
                                                   "Site:", "Instrument", "Serial Nr.", "Date/Time"}));
+    ASSERT_EQ(fields.size(), 16u);
+    EXPECT_EQ(fields.front(), TorvelImportField::Discharge);
+    EXPECT_EQ(fields[12], TorvelImportField::Site);
+    EXPECT_EQ(fields.back(), TorvelImportField::DateTime);
     EXPECT_EQ(texts[0], strf("%.4f", f.pm.result.discharge));
     EXPECT_EQ(texts[1], "12.000");
     EXPECT_EQ(texts[5], "MID");
