@@ -38,6 +38,11 @@ for my $file (@ARGV) {
         my $t = decode($1);
         print $t, ' = "', $t, "\"\r\n";
     }
+    # r.messageKey = "Key"; r.messageDefault = "Text"; (a result that carries its message to be
+    # looked up where it is shown, like the Tarvo loader's).
+    while ($src =~ /\b(\w+)Key\s*=\s*($lit)\s*;\s*(?:\w+\s*(?:\.|->)\s*)?\1Default\s*=\s*($lit)\s*;/g) {
+        print decode($2), ' = "', decode($3), "\"\r\n";
+    }
     # MissingField{"field", "Key", "Text"}: the export options' checks.
     while ($src =~ /\bMissingField\s*\{\s*$lit\s*,\s*($lit)\s*,\s*($lit)\s*\}/g) {
         print decode($1), ' = "', decode($2), "\"\r\n";

@@ -90,7 +90,7 @@ tr -d '\r' <"$work/all" | LC_ALL=C awk -v old="$work/old" '
            "; Written by tools/record_language.sh; a language file translates these keys.\r\n[Text]\r\n"
     for (i = 1; i <= n; ++i) {
       k = order[i]; if (k in others) continue
-      # A kept text that is the program's own without its line breaks takes them back.
+      # A kept text that is the text of the program without its line breaks takes them back.
       t = first[k]; s = t; gsub(/\\n/, "", s)
       if ((k in kept) && kept[k] != s) t = kept[k]
       print name[k] t "\r"

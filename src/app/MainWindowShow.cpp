@@ -181,6 +181,7 @@ void MainWindow::changeEvent(QEvent* event) {
     if (event->type() != QEvent::LanguageChange) return;
     ws_.RetranslateCaptions();
     ApplyCaptions();
+    chartsController_->ShowPowerLawTitle();
 }
 
 void MainWindow::ApplyCaptions() {

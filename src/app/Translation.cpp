@@ -90,6 +90,9 @@ void TranslateListItems(QComboBox* list) {
         list->setItemText(i, found == defaultBytes ? designed[i].toString() : fromCp1252(found));
     }
     list->setProperty("fmTrSource_items", designed);
+    // The list is as wide as its longest entry in every language, also after a switch while open
+    // (the default sizes it once, on first show, which may come before the translation).
+    list->setSizeAdjustPolicy(QComboBox::AdjustToContents);
 }
 
 void TranslateObject(QObject* o, const QString& prefix) {

@@ -17,12 +17,15 @@
 #include <QRegularExpression>
 #include <QAbstractAxis>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <map>
 #include <memory>
 
 #include "GuiTestSupport.h"
 #include "ProgramRun.h"
 #include "app/AppText.h"
+#include "app/ChartViews.h"
 #include "app/LanguageDialog.h"
 #include "app/MainWindow.h"
 #include "app/QtUserInterface.h"
@@ -44,6 +47,15 @@ class ValueLabel : public QLabel {
 public:
     using QLabel::QLabel;
 };
+
+// The text fits the list's text field (as the closed list shows an entry).
+bool ShowsWhole(const QComboBox* list, const QString& text) {
+    QStyleOptionComboBox option;
+    option.initFrom(list);
+    option.editable = list->isEditable();
+    const QRect field = list->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, list);
+    return list->fontMetrics().horizontalAdvance(text) <= field.width();
+}
 
 void Write(const QString& path, const QByteArray& bytes) {
     QFile f(path);
@@ -413,6 +425,11 @@ private Q_SLOTS:
         auto* level = bareme->findChild<QLabel*>("lbWaterLevel");
         QVERIFY(general && units && user && level);
         QCOMPARE(user->title(), QStringLiteral("User Settings "));
+        QAbstractSeries* powerLaw = nullptr;
+        for (QAbstractSeries* s : run->window->charts()->ChartProfileVx->chart()->series())
+            if (s->objectName() == "SeriesPowerlaw") powerLaw = s;
+        QVERIFY(powerLaw && powerLaw->name().startsWith("Powerlaw ["));
+        const QString exponent = powerLaw->name().section('[', 1); // "6]"
 
         for (const char* code : {"DE", "FR"}) {
             const IniFile texts(toPath(path(QString("Flowmere_%1.LNG").arg(code))));
@@ -425,10 +442,17 @@ private Q_SLOTS:
             QCOMPARE(user->title(), text("FormExportConfirm_gbUserSettings"));
             QCOMPARE(level->text(), text("FormExportConfirm_lbWaterLevel"));
             QVERIFY(user->title() != QStringLiteral("User Settings "));
+            // The title the workspace formats ("Powerlaw [%d]") follows at once, not at the next load.
+            QCOMPARE(powerLaw->name(), text("PowerlawSeries").section('[', 0, 0) + "[" + exponent);
+            // The units list grows with its longest entry ("Angloamerikanisch").
+            QApplication::processEvents();
+            for (int i = 0; i < units->count(); ++i)
+                QVERIFY2(ShowsWhole(units, units->itemText(i)), qPrintable(units->itemText(i)));
         }
         QVERIFY(lang().SelectLanguage(position("EN"), nullptr));
         QCOMPARE(user->title(), QStringLiteral("User Settings "));
         QCOMPARE(units->itemText(0), QStringLiteral("Metric"));
+        QVERIFY(powerLaw->name().startsWith("Powerlaw ["));
         settings->hide();
         bareme->hide();
     }

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The English reference holds every text the tables and the sources' messages ask for (the keys a
-# recording run meets in the windows are checked by the GUI test LanguageTests), and no key asked
-# for has a blank at either end.
+# recording run meets in the windows are checked by the GUI test LanguageTests), each with one
+# English text, and no key asked for has a blank at either end.
 set -u
 bin=$1
 src=$2
@@ -21,6 +21,10 @@ keys <"${TMPDIR:-/tmp}/lf_lines.$$" >"${TMPDIR:-/tmp}/lf_asked.$$"
 blanks=$(awk '{ i = index($0, " = \""); if (i > 1) { k = substr($0, 1, i - 1); if (k ~ /^[ \t]|[ \t]$/) print "[" k "]" } }' \
   "${TMPDIR:-/tmp}/lf_lines.$$" | sort -u)
 [ -z "$blanks" ] || { echo "keys with a blank at an end (no language file can hold them):"; echo "$blanks"; fail=1; }
+# One English text per key: a language file holds one text for it.
+clashes=$(awk '{ i = index($0, " = \""); if (i > 1) { k = toupper(substr($0, 1, i - 1)); t = substr($0, i)
+  if (!(k in text)) text[k] = t; else if (text[k] != t) print substr($0, 1, i - 1) } }' "${TMPDIR:-/tmp}/lf_lines.$$" | sort -u)
+[ -z "$clashes" ] || { echo "keys asked for with different English texts:"; echo "$clashes"; fail=1; }
 missing=$(LC_ALL=C comm -23 "${TMPDIR:-/tmp}/lf_asked.$$" "${TMPDIR:-/tmp}/lf_en.$$")
 [ -z "$missing" ] || { echo "Flowmere_EN.LNG lacks (run tools/record_language.sh):"; echo "$missing"; fail=1; }
 exit $fail

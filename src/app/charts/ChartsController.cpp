@@ -522,6 +522,10 @@ void ChartsController::ShowMeasurement() {
     SetRange(depth, depth.left, c.depth.empty() ? AxisRange{} : c.depthLeftAxis);
     for (QChartView* v : {w_.ChartSpeed, w_.ChartQSeg, w_.ChartDepth}) KeepHome(State(v));
 
+    ShowPowerLawTitle();
+}
+
+void ChartsController::ShowPowerLawTitle() {
     const QString title = Text(ws_.summary.powerLawSeriesTitle);
     if (!title.isEmpty()) Series("SeriesPowerlaw")->setName(title);
 }

@@ -67,6 +67,8 @@ public:
 
     // The "Graphics" page for the measurement on show (part of ShowMeasurement); hides lbPercent.
     void ShowMeasurement();
+    // The power-law series' legend name from the workspace's title (after a load or a language change).
+    void ShowPowerLawTitle();
     // The vertical charts and the "Vertical" marker of the depth chart for a vertical view the
     // window computed (the Tarvo profile is read from the verticals file once, there).
     void ShowVertical(const VerticalView& view);

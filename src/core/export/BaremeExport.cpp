@@ -58,7 +58,7 @@ std::optional<std::string> tarvoGroups(const CDischarge& cd, const BaremeInput& 
         if (!record) {
             if (in.ui)
                 in.ui->message(MessageKind::Error, "Error",
-                               in.translate("ErrorViewingProfile", "Error reading profile"));
+                               in.translate("ErrorReadingProfile", "Error reading profile"));
             return std::nullopt;
         }
         const TarvoProfile profile(cd, *record);

@@ -51,7 +51,7 @@ std::optional<std::vector<std::string>> tarvoLines(const CDischarge& cd, const J
         if (!record) {
             if (in.ui)
                 in.ui->message(MessageKind::Error, "Error",
-                               in.translate("ErrorViewingProfile", "Error reading profile"));
+                               in.translate("ErrorReadingProfile", "Error reading profile"));
             return std::nullopt;
         }
         const TarvoProfile profile(cd, *record);

@@ -9,6 +9,10 @@
 
 namespace fm {
 
+std::string Workspace::PowerLawSeriesTitle() const {
+    return strf(translate("PowerlawSeries", "Powerlaw [%d]").c_str(), discharge.PowerLawExponent());
+}
+
 void Workspace::ShowMeasurement(const DischargeResult& r, const UncertaintyResult* u) {
     // Everything on show is rebuilt here, except the texts the point loader set on the
     // (hidden) report store just before; an earlier measurement never shows through.
@@ -19,7 +23,7 @@ void Workspace::ShowMeasurement(const DischargeResult& r, const UncertaintyResul
     SummaryView& s = summary;
 
     // Counter, chart titles, selector range.
-    s.powerLawSeriesTitle = strf(translate("PowerlawSeries", "Powerlaw [%d]").c_str(), discharge.PowerLawExponent());
+    s.powerLawSeriesTitle = PowerLawSeriesTitle();
     s.profileSelectorMax = r.verticals;
 
     SummaryInput in;

@@ -65,6 +65,7 @@ void Workspace::RetranslateCaptions() {
         const auto c = static_cast<Caption>(i);
         captions.set(c, translate(CaptionLanguageKey(c), CaptionDefault(c)));
     }
+    if (!summary.powerLawSeriesTitle.empty()) summary.powerLawSeriesTitle = PowerLawSeriesTitle();
     if (!UnitCaptionsDone) return;
     UnitCaptionsDone = false;
     AppendUnitCaptions();

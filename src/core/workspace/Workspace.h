@@ -102,8 +102,10 @@ public:
     // Appends the unit texts to the captions, the first time only, and sets the units text.
     void AppendUnitCaptions();
     // After a language change: the captions again from their keys, with the unit texts when
-    // they were appended before.
+    // they were appended before, and the power-law series title of the measurement on show.
     void RetranslateCaptions();
+    // "Powerlaw [6]" in the current language, for the exponent in use.
+    std::string PowerLawSeriesTitle() const;
 
     // What the report builders read: the captions, the field texts and the lists on show.
     ReportSource MakeReportSource() const;

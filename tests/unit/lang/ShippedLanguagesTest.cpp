@@ -25,8 +25,6 @@ TEST(ShippedLanguages, EveryListedFileTranslatesEveryKey) {
         SCOPED_TRACE(code + " - " + name);
         englishListed |= code == "EN";
         const std::string path = data + "Flowmere_" + code + ".LNG";
-        // French and Dutch are still being completed by their translators: checked once they hold
-        // every key (then this line goes).
         ASSERT_TRUE(std::filesystem::exists(path)) << "LANGUAGE.INI lists " << code << " but " << path << " is missing";
         const IniFile file(path);
         int missing = 0;
