@@ -93,6 +93,9 @@ void TranslateListItems(QComboBox* list) {
     // The list is as wide as its longest entry in every language, also after a switch while open
     // (the default sizes it once, on first show, which may come before the translation).
     list->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    // A window laid out for its designed texts grows only to its layout's minimum: the list's
+    // own minimum stays at the width of the designed entries unless it is set.
+    list->setMinimumWidth(list->sizeHint().width());
 }
 
 void TranslateObject(QObject* o, const QString& prefix) {
