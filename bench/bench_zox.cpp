@@ -10,7 +10,7 @@
 #include "core/compute/ZoxDischarge.h"
 #include "core/zox/ZoxBuilder.h"
 #include "core/zox/ZoxFile.h"
-#include "core/zox/ZoxLoader.h"
+#include "core/present/PointLists.h"
 #include "support/AtomicFile.h"
 
 namespace {
@@ -93,8 +93,9 @@ void WholeLoad(benchmark::State& state) {
         fm::CDischarge d;
         fm::PointMeasurement m;
         fm::UnitScheme units;
-        fm::ZoxLoadData data;
-        if (fm::LoadZox(path, d, m, units, data, options) != 40) state.SkipWithError("measurement not loaded");
+        fm::ZoxLoadData loaded;
+        fm::PointLists data;
+        if (fm::LoadZox(path, d, m, units, loaded, data, options) != 40) state.SkipWithError("measurement not loaded");
         benchmark::DoNotOptimize(data.verticalsTable.size());
     }
     std::error_code ec;

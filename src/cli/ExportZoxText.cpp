@@ -30,7 +30,7 @@ int runZoxText(CliSession& session, const std::string& outputIn, const std::vect
         ws.translate,
         ws.LanguageIndex());
     // The listing window proposes the measurement file with the extension ".TXT".
-    const std::string output = outputIn.empty() ? ws.pointData.textOutputName : outputIn;
+    const std::string output = outputIn.empty() ? ws.pointLoad.textOutputName : outputIn;
     if (!OutputAllowed(session, {output, output + ".RTF"})) return ExitFailure;
     std::string error;
     if (!SaveZoxDataText(output, text, &error)) {

@@ -1,5 +1,6 @@
 #include "cli/ShowJson.h"
 
+#include "core/present/PointLists.h"
 #include "core/workspace/Workspace.h"
 #include "support/Text.h"
 
@@ -89,7 +90,8 @@ Json uncertaintyJson(const UncertaintyResult& u) {
                 {"width", num(u.width)}};
 }
 
-Json configurationJson(const TarvoConfiguration& c) {
+// controlText: the configuration's control text, or a point measurement's quality label.
+Json configurationJson(const TarvoConfiguration& c, const std::string& controlText) {
     return Json{{"edge1_position", num(c.edge1Position)},
                 {"edge1_depth", num(c.edge1Depth)},
                 {"edge1_factor", num(c.edge1Factor)},
@@ -109,7 +111,7 @@ Json configurationJson(const TarvoConfiguration& c) {
                 {"station_nr", u8(c.stationNumber)},
                 {"measurement_nr", u8(c.measurementNumber)},
                 {"calibration_date", u8(c.calibrationDate)},
-                {"control_text", u8(c.controlText)}};
+                {"control_text", controlText}};
 }
 
 Json verticalsJson(const CDischarge& d) {
@@ -202,7 +204,9 @@ std::string ShowJson(const Workspace& ws, const std::string& file, const std::ve
     doc["settings"] = settingsJson(ws);
     doc["result"] = resultJson(ws.result);
     doc["uncertainty"] = ws.hasUncertainty ? uncertaintyJson(ws.uncertainty) : Json(nullptr);
-    doc["configuration"] = configurationJson(ws.discharge.config);
+    doc["configuration"] = configurationJson(
+        ws.discharge.config, pointData ? u8(QualityText(ws.discharge.config, &ws.point.header, ws.translate))
+                                       : u8(ws.discharge.config.controlText));
     doc["verticals"] = verticalsJson(ws.discharge);
     Json fields = Json::object();
     ws.summary.fields.forEachFilled(

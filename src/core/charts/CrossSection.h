@@ -8,7 +8,7 @@
 #include "core/charts/ChartData.h"
 #include "core/model/CDischarge.h"
 #include "core/model/DischargeResult.h"
-#include "core/zox/ZoxLoader.h"
+#include "core/present/PointLists.h"
 
 namespace fm {
 

@@ -2,8 +2,6 @@
 
 namespace fm {
 
-void InstrumentFormat::BuildLists(MeasurementRecords&, const UnitScheme&, const LoadContext&) const {}
-
 const std::vector<const InstrumentFormat*>& InstrumentFormats() {
     // An explicit list rather than static registrars in the formats' files: the core is a static
     // library, whose linker drops a file that nothing refers to, registrar and all.

@@ -6,8 +6,6 @@
 //   Open/Reload   the file read into the caller's records. The outcome is typed (status, origin,
 //                 the files read, the records' stored units), never a text: the message of a
 //                 failure has gone to the UserInterface by then;
-//   BuildLists    after the caller applied the unit scheme of the stored units: the text lists in
-//                 display units (nothing for a format without lists);
 //   writeBack()   what a measurement it read can be written back as.
 // The workspace opens through FormatOf(instrument) and reloads through FormatOf(origin); the page
 // layout, the unit scheme and the summary stay with the workspace.
@@ -21,7 +19,6 @@
 #include "core/model/CDischarge.h"
 #include "core/model/DischargeResult.h"
 #include "core/model/PointMeasurement.h"
-#include "core/settings/UnitScheme.h"
 #include "core/zox/ZoxLoader.h"
 
 namespace fm {
@@ -34,7 +31,7 @@ struct MeasurementRecords {
     CDischarge& discharge;
     PointMeasurement& point;
     DischargeResult& result;
-    ZoxLoadData& pointData;
+    ZoxLoadData& pointLoad;
     std::unique_ptr<TorvelReader>& torvel; // the reader of a Torvel import (writing it back needs it)
 };
 
@@ -42,7 +39,8 @@ struct LoadContext {
     UserInterface& ui;
     Translator translate;
     bool numericalAverage = false; // "Use Numerical average" of the calculation settings
-    bool lists = true;             // build the text lists (off for a batch that prints totals only)
+    bool lists = true;             // keep what the text lists are built from (off for a batch that
+                                   // prints totals only)
     std::string traceFolder;       // side files and DEBUG.TXT; empty = no trace
 };
 
@@ -103,8 +101,6 @@ public:
     // Reads what is on show again into fresh records (after a settings change, a Refresh).
     virtual LoadedMeasurement Reload(const MeasurementOnShow& shown, MeasurementRecords& records,
                                      const LoadContext& context) const = 0;
-    // After a successful read and the unit scheme: the text lists in display units.
-    virtual void BuildLists(MeasurementRecords& records, const UnitScheme& units, const LoadContext& context) const;
     virtual WriteBack writeBack() const = 0;
 };
 

@@ -38,10 +38,6 @@ public:
         return ReadPointFile(std::move(m), shown.pointFile, records, context);
     }
 
-    void BuildLists(MeasurementRecords& records, const UnitScheme& units, const LoadContext& context) const override {
-        BuildZoxLists(records.point, units, PointFileOptions(context, true), records.pointData);
-    }
-
     WriteBack writeBack() const override { return {.zoxFile = true, .torvelFile = true}; }
 };
 

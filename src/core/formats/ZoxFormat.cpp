@@ -19,12 +19,12 @@ LoadedMeasurement ReadPointFile(LoadedMeasurement m, const std::string& path, Me
     const bool torvelOrigin = m.origin == Origin::TorvelImport;
     m.status = LoadStatus::Failed;
     m.pointFile.clear();
-    if (ReadZox(path, records.discharge, records.point, records.pointData, PointFileOptions(context, torvelOrigin)) < 0)
+    if (ReadZox(path, records.discharge, records.point, records.pointLoad, PointFileOptions(context, torvelOrigin)) < 0)
         return m;
     m.status = LoadStatus::Loaded;
     m.pointFile = path;
     // A Torvel import stays one (its converted file is a .ZOX); a .QQC file is a quick check.
-    if (records.pointData.quickQualityCheck && m.origin == Origin::ZoxFile) m.origin = Origin::QuickCheck;
+    if (records.pointLoad.quickQualityCheck && m.origin == Origin::ZoxFile) m.origin = Origin::QuickCheck;
     m.storedUnits = records.point.header.units();
     m.pointResult = true;
     return m;
@@ -54,10 +54,6 @@ public:
         LoadedMeasurement m;
         m.origin = shown.origin;
         return ReadPointFile(std::move(m), shown.pointFile, records, context);
-    }
-
-    void BuildLists(MeasurementRecords& records, const UnitScheme& units, const LoadContext& context) const override {
-        BuildZoxLists(records.point, units, PointFileOptions(context, false), records.pointData);
     }
 
     WriteBack writeBack() const override { return {.zoxFile = true}; }

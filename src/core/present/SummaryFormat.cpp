@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/model/MeasurementMethod.h"
+#include "core/present/PointLists.h"
 #include "support/DateTime.h"
 #include "support/Format.h"
 #include "support/Text.h"
@@ -58,7 +59,7 @@ void FillMeasurementFields(SummaryView& s, const SummaryInput& in) {
     set(F::EstimatedWidth, f2(m.estimatedWidth * L));
     set(F::FirstEdge, f2(cfg.edge1Position * L));
     set(F::LastEdge, f2(cfg.edge2Position * L));
-    set(F::Quality, narrow(TarvoConfiguration::text(cfg.controlText)));
+    set(F::Quality, QualityText(cfg, in.pointHeader, in.translate));
     set(F::StationNr, narrow(TarvoConfiguration::text(cfg.stationNumber)));
     set(F::MeasurementNr, narrow(TarvoConfiguration::text(cfg.measurementNumber)));
     set(F::CalibrationDate, narrow(TarvoConfiguration::text(cfg.calibrationDate)));

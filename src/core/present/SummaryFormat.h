@@ -6,6 +6,7 @@
 
 #include "core/model/CDischarge.h"
 #include "core/model/DischargeResult.h"
+#include "core/model/PointMeasurement.h"
 #include "core/present/Captions.h"
 #include "core/present/SummaryView.h"
 #include "core/lang/Translator.h"
@@ -22,6 +23,7 @@ struct SummaryInput {
     float areaFactor = 1.0f;
     std::string dateFormat = "dd-mm-yyyy"; // date part of every date-time shown
     bool torvelImport = false;             // no standard deviation of Q: its field is emptied
+    const PointHeader* pointHeader = nullptr; // a point measurement's header: its quality label
     int languageIndex = 0;                 // row of the section-method names
     Translator translate;                 // ENABLED/DISABLED, LEFT/RIGHT, method names
 };

@@ -46,7 +46,7 @@ ReportPages BuildReportPages(const Workspace& ws, int w) {
     BuildReportHeader(pages.header, s);
     BuildMeasurementReport(pages.summary, s);
     BuildQualityCheckTables(pages.qualityCheck, s);
-    const ZoxLoadData& d = ws.pointData;
+    const PointLists& d = ws.pointData;
     for (const auto& l : d.verticalsTable) pages.verticals.appendLine(l);
     for (const auto& l : ws.notes) pages.notes.appendLine(l);
     appendGrid(pages.points, d.pointTitles, d.pointUnits, d.pointRows);

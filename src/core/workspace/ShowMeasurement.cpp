@@ -36,6 +36,7 @@ void Workspace::ShowMeasurement(const DischargeResult& r, const UncertaintyResul
     in.areaFactor = units.AreaFactor;
     in.dateFormat = units.DateDisplayFormat;
     in.torvelImport = TraitsOf(origin).torvelImport;
+    in.pointHeader = IsPointMeasurement(origin) ? &point.header : nullptr;
     in.languageIndex = LanguageIndex();
     in.translate = translate;
     FillMeasurementFields(s, in);

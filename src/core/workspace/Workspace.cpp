@@ -88,7 +88,8 @@ void Workspace::ClearMeasurement() {
     hasUncertainty = false;
     summary = SummaryView{};
     notes.clear();
-    pointData = ZoxLoadData{};
+    pointLoad = ZoxLoadData{};
+    pointData = PointLists{};
     // Measurement-level values and the configuration block belong to the measurement: a new one
     // must not inherit the previous one's limits, edges or texts.
     discharge.measurement = CDischarge::MeasurementValues{};
@@ -126,7 +127,7 @@ OpenResult Workspace::OpenChosen(const FileChoice& choice) {
     const LoadContext context = MakeLoadContext();
     MeasurementRecords records = Records();
     const OpenRequest request{.path = SelectedPath, .rawVerticals = choice.fileType == TarvoFileType::Raw};
-    return Take(*format, format->Open(request, records, context), context, true);
+    return Take(format->Open(request, records, context), context, true);
 }
 
 OpenResult Workspace::Reload() {
@@ -147,10 +148,10 @@ OpenResult Workspace::ReloadMeasurement() {
 
     const LoadContext context = MakeLoadContext();
     MeasurementRecords records = Records();
-    return Take(*format, format->Reload(shown, records, context), context, false);
+    return Take(format->Reload(shown, records, context), context, false);
 }
 
-MeasurementRecords Workspace::Records() { return {discharge, point, result, pointData, torvel}; }
+MeasurementRecords Workspace::Records() { return {discharge, point, result, pointLoad, torvel}; }
 
 LoadContext Workspace::MakeLoadContext() {
     return LoadContext{
@@ -163,7 +164,7 @@ LoadContext Workspace::MakeLoadContext() {
     };
 }
 
-OpenResult Workspace::Take(const InstrumentFormat& format, const LoadedMeasurement& m, const LoadContext& context,
+OpenResult Workspace::Take(const LoadedMeasurement& m, const LoadContext& context,
                            bool opened) {
     origin = m.origin;
     if (!m.caption.empty()) caption = m.caption;
@@ -186,8 +187,11 @@ OpenResult Workspace::Take(const InstrumentFormat& format, const LoadedMeasureme
         if (zoxFile) pages.exportTextfile = true;
         return OpenResult::Failed;
     }
-    MeasurementRecords records = Records();
-    format.BuildLists(records, units, context);
+    // The point measurement's lists, in the display units just applied.
+    if (IsPointMeasurement(origin))
+        pointData = BuildPointLists(point, pointLoad, units,
+                                    {.translate = translate, .lists = context.lists,
+                                     .torvelOrigin = TraitsOf(origin).torvelImport});
     if (m.pointResult) {
         ShowPointPages();
         result = point.result;
@@ -205,7 +209,7 @@ OpenResult Workspace::Take(const InstrumentFormat& format, const LoadedMeasureme
 void Workspace::ShowPointPages() {
     pages.verticalChartPage = "Velocities";
     pages.fieldQualityCheckTitle = pointData.qualityPageTitle;
-    if (pointData.quickQualityCheck) pages.fieldQualityCheckPage = true;
+    if (pointLoad.quickQualityCheck) pages.fieldQualityCheckPage = true;
     if (pointData.qualityCheckFound) ShowQualityCheckPages(pages);
     if (pointData.rawSamplesFound) ShowRawSamplePages(pages);
     pages.dischargeSummaryPage = true;

@@ -19,6 +19,7 @@
 #include "core/model/PointMeasurement.h"
 #include "core/settings/CalculationSettings.h"
 #include "core/present/Captions.h"
+#include "core/present/PointLists.h"
 #include "core/workspace/PageLayout.h"
 #include "core/present/SummaryView.h"
 #include "core/settings/UnitScheme.h"
@@ -30,7 +31,6 @@ namespace fm {
 class UserInterface;
 class TLang;
 class TorvelReader;
-class InstrumentFormat;
 struct LoadContext;
 struct LoadedMeasurement;
 struct MeasurementRecords;
@@ -153,10 +153,12 @@ public:
     PageLayout pages;
     SummaryView summary;
 
-    // Text lists, rebuilt on every load: the notes page, and what the point loader built
-    // (verticals table, warnings and markers, quality issues, time series, grid rows, QA fields).
+    // Text lists, rebuilt on every load: the notes page, and the point measurement's lists built from
+    // its records (verticals table, warnings and markers, quality issues, time series, grid rows, QA
+    // fields); pointLoad is what the point file's read told (typed: quick check, side records).
     std::vector<std::string> notes;          // reNotes
-    ZoxLoadData pointData;
+    ZoxLoadData pointLoad;
+    PointLists pointData;
 
     // The reader of the last Torvel import: it keeps the file's header and rows, which writing the
     // measurement back in the Torvel layout needs (WriteTorvelFile to RecalcTorvelPath()).
@@ -178,8 +180,8 @@ private:
     MeasurementRecords Records();
     LoadContext MakeLoadContext();
     // Takes a format's outcome (opened: a file chosen, else a reload): files, origin, the unit
-    // scheme of the stored units, the format's lists, the pages and ShowMeasurement.
-    OpenResult Take(const InstrumentFormat& format, const LoadedMeasurement& m, const LoadContext& context,
+    // scheme of the stored units, the point lists, the pages and ShowMeasurement.
+    OpenResult Take(const LoadedMeasurement& m, const LoadContext& context,
                     bool opened);
     // The pages and summary fields of a point measurement read.
     void ShowPointPages();

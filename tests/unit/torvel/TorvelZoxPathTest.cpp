@@ -3,7 +3,7 @@
 #include "TorvelTestSupport.h"
 
 #include "core/torvel/TorvelImport.h"
-#include "core/zox/ZoxLoader.h"
+#include "core/present/PointLists.h"
 #include "support/DateTime.h"
 
 #include <gtest/gtest.h>
@@ -58,7 +58,8 @@ const char* const kHandFixture =
 
 struct Loaded {
     UnitScheme units;
-    ZoxLoadData data;
+    ZoxLoadData loaded;
+    PointLists data;
     int rc = 0;
 };
 
@@ -67,7 +68,7 @@ Loaded LoadConverted(TorvelFixture& f, const std::string& zoxPath) {
     ZoxLoadOptions o;
     o.torvelOrigin = true;
     o.ui = &f.ui;
-    l.rc = LoadZox(zoxPath, f.cd, f.pm, l.units, l.data, o);
+    l.rc = LoadZox(zoxPath, f.cd, f.pm, l.units, l.loaded, l.data, o);
     return l;
 }
 

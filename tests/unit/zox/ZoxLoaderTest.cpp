@@ -5,7 +5,7 @@
 
 #include "ZoxTestFile.h"
 #include "core/export/ZoxDataText.h"
-#include "core/zox/ZoxLoader.h"
+#include "core/present/PointLists.h"
 #include "support/AtomicFile.h"
 #include "support/Format.h"
 #include "support/UserInterface.h"
@@ -32,7 +32,7 @@ protected:
         EXPECT_TRUE(writeFileAtomic(path, bytes).ok);
         return path;
     }
-    int load(const std::string& path) { return LoadZox(path, d, m, units, data, options); }
+    int load(const std::string& path) { return LoadZox(path, d, m, units, loaded, data, options); }
 
     std::string dir;
     RecordingUserInterface ui;
@@ -40,7 +40,8 @@ protected:
     CDischarge d;
     PointMeasurement m;
     UnitScheme units;
-    ZoxLoadData data;
+    ZoxLoadData loaded;
+    PointLists data; // the lists built from the records
 };
 
 ZoxTestFile channel(int n, int method = 2) { return fm::test::EvenChannel(n, method); }
@@ -71,11 +72,11 @@ TEST_F(ZoxLoaderTest, QuickQualityCheckWithoutPointsLoads) {
     const std::string path = put("check.qqc", ZoxTestFile().bytes());
     EXPECT_EQ(load(path), 0);
     EXPECT_TRUE(ui.calls.empty());
-    EXPECT_TRUE(data.quickQualityCheck);
+    EXPECT_TRUE(loaded.quickQualityCheck);
     EXPECT_EQ(data.qualityPageTitle, "Quick Quality Check");
     EXPECT_EQ(d.VerticalCount(), 0);
     load(put("M.ZOX", channel(3).bytes()));
-    EXPECT_FALSE(data.quickQualityCheck);
+    EXPECT_FALSE(loaded.quickQualityCheck);
     EXPECT_EQ(data.qualityPageTitle, "Field Quality Check");
 }
 
@@ -106,11 +107,13 @@ TEST_F(ZoxLoaderTest, HeaderMappingIntoCDischarge) {
     EXPECT_FLOAT_EQ(d.config.setting76, 7.0f);
     EXPECT_EQ(d.config.measuringTime, 40);
     EXPECT_EQ(TarvoConfiguration::text(d.config.notes), std::u16string(50, u'n'));
-    EXPECT_EQ(TarvoConfiguration::text(d.config.controlText), u"Good");
+    // The quality is the header's code; its label is made when shown, the configuration keeps no text.
+    EXPECT_TRUE(TarvoConfiguration::text(d.config.controlText).empty());
+    EXPECT_EQ(QualityText(d.config, &m.header, Translator{}), "Good");
     EXPECT_EQ(TarvoConfiguration::text(d.config.operatorName), u"J. Tester");
     EXPECT_EQ(d.VerticalCount(), 3);
     EXPECT_GT(d.measurement.endTime, d.measurement.startTime);
-    EXPECT_EQ(data.textOutputName, dir + "/M.TXT");
+    EXPECT_EQ(loaded.textOutputName, dir + "/M.TXT");
     // A serial number that is not a number above 0.
     f.header().setText(PointHeader::OffInstrumentId, PointHeader::InstrumentIdLength, "ZOX-V2  ABCDEF");
     load(put("N.ZOX", f.bytes()));
@@ -321,7 +324,7 @@ TEST_F(ZoxLoaderTest, DataListing) {
     EXPECT_NE(text.find("Q          0.00040-0.25000\r\n"), std::string::npos);
     EXPECT_NE(text.find("\r\nEdge Q       0.031        \r\n"), std::string::npos) << text;
     EXPECT_NE(text.find(strf("Total Q : %.3f +/- % .2f\r\n", m.result.discharge, m.result.dischargeStd)), std::string::npos);
-    ASSERT_TRUE(SaveZoxDataText(data.textOutputName, text));
+    ASSERT_TRUE(SaveZoxDataText(loaded.textOutputName, text));
     EXPECT_EQ(readFile(dir + "/123.TXT"), text);
     const auto rtf = readFile(dir + "/123.TXT.RTF");
     ASSERT_TRUE(rtf.has_value());

@@ -4,7 +4,7 @@
 #include <unistd.h>
 
 #include "ZoxTestFile.h"
-#include "core/zox/ZoxLoader.h"
+#include "core/present/PointLists.h"
 #include "support/AtomicFile.h"
 #include "support/UserInterface.h"
 
@@ -34,12 +34,13 @@ protected:
         CDischarge d;
         PointMeasurement m;
         UnitScheme units;
-        ZoxLoadData data;
+        ZoxLoadData loaded;
+        PointLists data;
         int result = 0;
     };
     Loaded load(const std::string& path) {
         Loaded l;
-        l.result = LoadZox(path, l.d, l.m, l.units, l.data, options);
+        l.result = LoadZox(path, l.d, l.m, l.units, l.loaded, l.data, options);
         return l;
     }
 
