@@ -1,4 +1,6 @@
 // Load + compute of the clean Tarvo example (30 verticals of 60 cells), and its parts.
+#include "core/compute/TarvoDischarge.h"
+#include "core/export/TextOutput.h"
 #include "core/export/TextOutputOptions.h"
 #include "core/tarvo/TarvoMeasurement.h"
 
@@ -27,7 +29,7 @@ void ComputeOnly(benchmark::State& state) {
     fm::CDischarge d;
     fm::DischargeResult r;
     fm::LoadTarvoMeasurement(d, Config, false, r);
-    for (auto _ : state) benchmark::DoNotOptimize(d.ComputeDischarge(r));
+    for (auto _ : state) benchmark::DoNotOptimize(ComputeTarvoDischarge(d, r));
 }
 BENCHMARK(ComputeOnly);
 
@@ -38,7 +40,7 @@ void TextOutput(benchmark::State& state) {
     std::string dir = "/tmp/bench_tarvo_XXXXXX";
     if (!mkdtemp(dir.data())) state.SkipWithError("no temporary folder");
     fm::TextOutputOptions o;
-    for (auto _ : state) benchmark::DoNotOptimize(d.WriteTextOutput(s.verticalsPath, dir + "/MEAS.TXT", o));
+    for (auto _ : state) benchmark::DoNotOptimize(WriteTarvoTextOutput(d, s.verticalsPath, dir + "/MEAS.TXT", o));
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
 }

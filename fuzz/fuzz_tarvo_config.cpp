@@ -9,6 +9,7 @@
 
 #include "FuzzScratch.h"
 #include "core/model/CDischarge.h"
+#include "core/tarvo/TarvoConfigurationFile.h"
 
 namespace {
 std::string scratch(const char* name) { return fuzz::ScratchPath("fuzz_tarvo_cfg", name); }
@@ -26,8 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         f.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     }
     fm::CDischarge d;
-    if (!d.LoadConfiguration(in)) return 0;
-    if (!d.SaveConfiguration(out)) return 0;
+    if (!ReadTarvoConfiguration(in, d)) return 0;
+    if (!WriteTarvoConfiguration(d, out)) return 0;
     std::ifstream f(out, std::ios::binary);
     uint8_t back[fm::TarvoConfiguration::Size];
     f.read(reinterpret_cast<char*>(back), sizeof back);

@@ -11,6 +11,8 @@
 
 #include "FuzzScratch.h"
 #include "core/compute/PowerLaw.h"
+#include "core/compute/TarvoDischarge.h"
+#include "core/export/TextOutput.h"
 #include "core/export/TextOutputOptions.h"
 #include "core/model/CDischarge.h"
 #include "core/tarvo/TarvoVerticalFile.h"
@@ -38,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     d.config.edge2Position = 10.0f;
     const int n = fm::LoadTarvoVerticalList(d, in);
     fm::DischargeResult r;
-    d.ComputeDischarge(r);
+    ComputeTarvoDischarge(d, r);
 
     fm::TarvoVerticalReader reader(in, d);
     for (int k = std::min(n, 4) - 1; k >= 0; --k) { // backwards: records passed before are read again
@@ -54,6 +56,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fm::TextOutputOptions o;
     o.profilesToSeparateFiles = false;
     o.depthPerCell = (size & 1) != 0;
-    d.WriteTextOutput(in, scratch("out.txt"), o);
+    WriteTarvoTextOutput(d, in, scratch("out.txt"), o);
     return 0;
 }

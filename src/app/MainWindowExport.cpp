@@ -18,7 +18,9 @@
 #include "app/ZoxToTextWindow.h"
 #include "core/export/BaremeExport.h"
 #include "core/export/BiberXml.h"
+#include "core/export/DepthFile.h"
 #include "core/export/JauExport.h"
+#include "core/export/TextOutput.h"
 #include "core/workspace/OutputGuard.h"
 #include "core/workspace/WorkspaceXml.h"
 #include "support/AtomicFile.h"
@@ -67,7 +69,7 @@ void MainWindow::ExportToTextfile() {
         if (!textOutputSettings_->Run(fromPath(ExportPath(ws_, ".TXT")))) return;
         const std::string path = toPath(textOutputSettings_->path());
         if (ReplacesMeasurement(ui_, ws_, {path})) return;
-        if (ws_.discharge.WriteTextOutput(ws_.VerticalsFilePath, path, textOutputSettings_->flags()) < 0) {
+        if (WriteTarvoTextOutput(ws_.discharge, ws_.VerticalsFilePath, path, textOutputSettings_->flags()) < 0) {
             ui_.message(MessageKind::Error, "Error", "No text file written: " + cp1252ToUtf8(ws_.discharge.errorText));
             return;
         }
@@ -88,7 +90,7 @@ void MainWindow::ExportDepthfile() {
         return;
     }
     const bool negative = exportOptions.depthSign == DepthSign::Negative;
-    if (ws_.discharge.WriteProfileFile(path, negative, static_cast<float>(*offset)) < 0) {
+    if (WriteDepthFile(ws_.discharge, path, negative, static_cast<float>(*offset)) < 0) {
         ui_.message(MessageKind::Error, "Error", "No depth file written: " + cp1252ToUtf8(ws_.discharge.errorText));
         return;
     }

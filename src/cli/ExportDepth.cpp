@@ -4,6 +4,7 @@
 #include "cli/CliSession.h"
 #include "cli/Command.h"
 #include "cli/ExportKinds.h"
+#include "core/export/DepthFile.h"
 #include "core/export/ExportOptions.h"
 #include "core/workspace/Workspace.h"
 #include "support/Numbers.h"
@@ -38,7 +39,7 @@ int runDepth(CliSession& session, const std::string& outputIn, const std::vector
     // The depth file is named after the full path chosen, like every export of the CLI.
     const std::string output = outputIn.empty() ? DefaultExportPath(ws, "_DEPTH.TXT") : outputIn;
     if (!OutputAllowed(session, {output})) return ExitFailure;
-    const int written = ws.discharge.WriteProfileFile(output, o.depthSign == DepthSign::Negative, *offset);
+    const int written = WriteDepthFile(ws.discharge, output, o.depthSign == DepthSign::Negative, *offset);
     if (written < 0) {
         session.ui().message(MessageKind::Error, "Error", "Cannot create file: " + output);
         return ExitFailure;

@@ -4,6 +4,7 @@
 #include "cli/CliSession.h"
 #include "cli/Command.h"
 #include "cli/ExportKinds.h"
+#include "core/export/TextOutput.h"
 #include "core/export/TextOutputOptions.h"
 #include "core/settings/SettingsKeys.h"
 #include "core/workspace/Workspace.h"
@@ -41,7 +42,7 @@ int runText(CliSession& session, const std::string& outputIn, const std::vector<
     }
     const std::string output = outputIn.empty() ? DefaultExportPath(ws, ".TXT") : outputIn;
     if (!OutputAllowed(session, {output})) return ExitFailure;
-    if (ws.discharge.WriteTextOutput(ws.VerticalsFilePath, output, o) < 0) {
+    if (WriteTarvoTextOutput(ws.discharge, ws.VerticalsFilePath, output, o) < 0) {
         session.ui().message(MessageKind::Error, "Error", "Cannot write the text file: " + output +
                                                              (ws.discharge.errorText.empty() ? "" : " (" + cp1252ToUtf8(ws.discharge.errorText) + ")"));
         return ExitFailure;

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "core/compute/PowerLaw.h"
+#include "core/compute/TarvoDischarge.h"
 #include "core/model/MeasurementMethod.h"
 #include "core/present/Captions.h"
 #include "core/tarvo/TarvoVerticalFile.h"
@@ -92,7 +93,7 @@ TarvoProfileView ShowTarvoProfile(const CDischarge& d, int n, const std::string&
     // The vertical's discharge between its valid neighbours, as the measurement's computation
     // gives it; for a vertical left out of the list (invalid, or replaced by a re-measurement) it
     // is what the vertical would have contributed.
-    const float q = d.VerticalDischarge(cur.identification.position, vbar, cur.sensor.heading, static_cast<float>(D));
+    const float q = TarvoVerticalDischarge(d, cur.identification.position, vbar, cur.sensor.heading, static_cast<float>(D));
 
     const int good = std::min<int>(profile.GoodCellCount(1), cur.CellCount());
     const int beam3Cells = profile.GoodCellCount(3);

@@ -1,6 +1,5 @@
-// Discharge of a Tarvo measurement by the mid-section method with triangular edge areas. Single
-// precision throughout, like the instrument's own software.
-#include "core/model/CDischarge.h"
+// Discharge of a Tarvo measurement by the mid-section method with triangular edge areas.
+#include "core/compute/TarvoDischarge.h"
 
 #include <cmath>
 #include <utility>
@@ -37,31 +36,43 @@ float rightNeighbour(const std::vector<MeasuredVertical>& list, float x) {
         if (v.valid != 0 && v.position > x) return v.position;
     return 0.0f;
 }
-} // namespace
 
-float CDischarge::SegmentDischarge(float p, float l, float r, float v, float heading, float depth) const {
+// The neighbours that bound the segment of a vertical at x: the valid verticals either side, the
+// edges (e1 < e2) where there is none; a right neighbour beyond 1000 is taken as one past the left.
+struct Neighbours {
+    float left, right;
+};
+Neighbours neighboursOf(const std::vector<MeasuredVertical>& list, float x, float e1, float e2) {
+    const float l = leftNeighbour(list, x, e1);
+    float r = rightNeighbour(list, x);
+    if (r == 0.0f) r = e2;
+    if (r > 1000.0f) r = l + 1.0f;
+    return {l, r};
+}
+
+// Discharge of the segment of a vertical at p between neighbours l and r.
+float segmentDischarge(const CDischarge& d, float p, float l, float r, float v, float heading, float depth) {
     const float area = ((p - l) * 0.5f + (r - p) * 0.5f) * depth;
     float g = 90.0f;
-    if (settings.useCompassCorrection) {
-        g = std::fabs(config.lineHeading - heading);
+    if (d.settings.useCompassCorrection) {
+        g = std::fabs(d.config.lineHeading - heading);
         if (g >= 180.0f) g = g - 180.0f;
     }
     return std::sin(g * DegToRad) * v * area;
 }
+} // namespace
 
-float CDischarge::VerticalDischarge(float position, float meanVelocity, float heading, float depth) const {
-    const float e1 = std::min(config.edge1Position, config.edge2Position);
-    const float e2 = std::max(config.edge1Position, config.edge2Position);
-    const float l = leftNeighbour(verticals_, position, e1);
-    float r = rightNeighbour(verticals_, position);
-    if (r == 0.0f) r = e2;
-    if (r > 1000.0f) r = l + 1.0f;
-    return SegmentDischarge(position, l, r, meanVelocity, heading, depth);
+float TarvoVerticalDischarge(const CDischarge& d, float position, float meanVelocity, float heading, float depth) {
+    const float e1 = std::min(d.config.edge1Position, d.config.edge2Position);
+    const float e2 = std::max(d.config.edge1Position, d.config.edge2Position);
+    const auto [l, r] = neighboursOf(d.Verticals(), position, e1, e2);
+    return segmentDischarge(d, position, l, r, meanVelocity, heading, depth);
 }
 
-float CDischarge::ComputeDischarge(DischargeResult& result) {
-    if (verticals_.empty()) return 0.0f;
-    TarvoConfiguration& c = config;
+float ComputeTarvoDischarge(CDischarge& d, DischargeResult& result) {
+    std::vector<MeasuredVertical>& list = d.Verticals();
+    if (list.empty()) return 0.0f;
+    TarvoConfiguration& c = d.config;
     // Descending edges are swapped in the block itself, so later readers see them in order.
     if (c.edge2Position < c.edge1Position) {
         std::swap(c.edge1Position, c.edge2Position);
@@ -72,7 +83,7 @@ float CDischarge::ComputeDischarge(DischargeResult& result) {
     const float d1 = c.edge1Depth, d2 = c.edge2Depth;
     const float f1 = c.edge1Factor, f2 = c.edge2Factor;
 
-    MeasuredVertical& first = verticals_.front();
+    MeasuredVertical& first = list.front();
     first.edgeDischarge =
         isBetween(first.position, e1, e2) ? (first.position - e1) * d1 * 0.5f * f1 * first.meanVelocity : 0.0f;
     float q = first.edgeDischarge;
@@ -81,12 +92,9 @@ float CDischarge::ComputeDischarge(DischargeResult& result) {
     float variance = 0.0f;
     float previousDepth = d1;
 
-    for (MeasuredVertical& v : verticals_) {
-        const float l = leftNeighbour(verticals_, v.position, e1);
-        float r = rightNeighbour(verticals_, v.position);
-        if (r == 0.0f) r = e2;
-        if (r > 1000.0f) r = l + 1.0f;
-        v.q = v.valid != 0 ? SegmentDischarge(v.position, l, r, v.meanVelocity, v.heading, v.depth) : 0.0f;
+    for (MeasuredVertical& v : list) {
+        const auto [l, r] = neighboursOf(list, v.position, e1, e2);
+        v.q = v.valid != 0 ? segmentDischarge(d, v.position, l, r, v.meanVelocity, v.heading, v.depth) : 0.0f;
         const float sq = v.relStdQ * v.q;
         variance += sq * sq;
         q += v.q;
@@ -98,7 +106,7 @@ float CDischarge::ComputeDischarge(DischargeResult& result) {
         previousDepth = v.depth;
     }
 
-    MeasuredVertical& last = verticals_.back();
+    MeasuredVertical& last = list.back();
     if (isBetween(last.position, e1, e2)) {
         last.edgeDischarge = (e2 - last.position) * d2 * 0.5f * f2 * last.meanVelocity;
         q += last.edgeDischarge;

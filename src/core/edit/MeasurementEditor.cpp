@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/formats/InstrumentFormat.h"
+#include "core/tarvo/TarvoConfigurationFile.h"
 #include "core/tarvo/TarvoVerticalFile.h"
 #include "core/torvel/TorvelReader.h"
 #include "core/workspace/Workspace.h"
@@ -232,7 +233,7 @@ bool MeasurementEditor::ApplyConfiguration() {
     c.immersion = entered(EditField::ImmersionDepth, c.immersion, L);
     c.lineHeading = entered(EditField::LineHeading, c.lineHeading);
     if (sectionMethod_ == 0 || sectionMethod_ == 1) d.measurement.sectionMethod = static_cast<int16_t>(sectionMethod_);
-    if (tarvo() && !d.SaveConfiguration(ws_.SelectedPath)) {
+    if (tarvo() && !WriteTarvoConfiguration(d, ws_.SelectedPath)) {
         ws_.ui.message(MessageKind::Error, "Error", cp1252ToUtf8(d.errorText));
         return false;
     }

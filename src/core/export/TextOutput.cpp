@@ -1,9 +1,8 @@
-// The Tarvo result text file: identification and configuration, an optional summary with one
-// column per vertical, and optional details with one column per record and one row per cell of
-// every beam quantity, with per-depth means and standard deviations. 8-bit text (Windows-1252).
-#include "core/export/TextOutputOptions.h"
+// The Tarvo result text file, with per-depth means and standard deviations in the details.
+#include "core/export/TextOutput.h"
 #include "core/compute/PowerLaw.h"
-#include "core/model/CDischarge.h"
+#include "core/compute/TarvoDischarge.h"
+#include "core/tarvo/TarvoFileErrors.h"
 #include "core/tarvo/TarvoVerticalFile.h"
 #include "support/AtomicFile.h"
 #include "support/SafeFiles.h"
@@ -235,18 +234,18 @@ std::string profileFileName(const std::string& output, int number) {
 
 } // namespace
 
-int CDischarge::WriteTextOutput(const std::string& inputFileName, const std::string& outputFileName,
-                                const TextOutputOptions& options) {
-    TarvoVerticalReader reader(inputFileName, *this);
+int WriteTarvoTextOutput(CDischarge& d, const std::string& inputFileName, const std::string& outputFileName,
+                         const TextOutputOptions& options) {
+    TarvoVerticalReader reader(inputFileName, d);
     if (!reader.isOpen()) {
-        SetError(5, "Cannot read " + inputFileName + ": " + std::strerror(errno));
+        d.SetError(TarvoFileError::OpenFile, "Cannot read " + inputFileName + ": " + std::strerror(errno));
         return -1;
     }
 
-    const float L = settings.lengthFactor;
-    const float V = settings.velocityFactor;
-    const float Qf = settings.dischargeFactor;
-    const TarvoConfiguration& c = config;
+    const float L = d.settings.lengthFactor;
+    const float V = d.settings.velocityFactor;
+    const float Qf = d.settings.dischargeFactor;
+    const TarvoConfiguration& c = d.config;
 
     const std::string header = cut(strf(
         "File:          %s\r\nMade_by:       %s\r\nUnits:         %s\r\nCellSize:      %.2f\r\n"
@@ -254,9 +253,9 @@ int CDischarge::WriteTextOutput(const std::string& inputFileName, const std::str
         "Measure_time:  %d  \r\nSpacing:       %.2f\r\nUse_Beam_3:    %s\r\n"
         "Upstream_water_level:   %.2f\r\nDownstream_water_level: %.2f\r\nControl_Text:  %s\r\n"
         "NOTES\r\n%s\r\nEND NOTES\r\n",
-        inputFileName.c_str(), text8(TarvoConfiguration::text(c.operatorName)).c_str(), unitSystemName.c_str(),
+        inputFileName.c_str(), text8(TarvoConfiguration::text(c.operatorName)).c_str(), d.unitSystemName.c_str(),
         c.cellSize * L, c.blanking * L, c.immersion * L, c.numberOfCells, c.maxDepth * L, c.measuringTime,
-        c.spacing * L, settings.useBeam3 ? "Yes" : "No", c.waterLevel1 * L, c.waterLevel2 * L,
+        c.spacing * L, d.settings.useBeam3 ? "Yes" : "No", c.waterLevel1 * L, c.waterLevel2 * L,
         text8(TarvoConfiguration::text(c.controlText)).c_str(), text8(TarvoConfiguration::text(c.notes)).c_str()));
 
     const std::string edges = cut(strf(
@@ -266,13 +265,13 @@ int CDischarge::WriteTextOutput(const std::string& inputFileName, const std::str
         c.edge2Factor));
 
     DischargeResult result;
-    ComputeDischarge(result);
+    ComputeTarvoDischarge(d, result);
 
     std::vector<std::string> summary = {"Position  ", "Vertical  ", "Mean_Vel. ", "Depth     ", "Q         ",
                                         "Edge_Q    "};
-    const int count = VerticalCount();
+    const int count = d.VerticalCount();
     for (int i = 0; i < count; ++i) {
-        const MeasuredVertical& v = Vertical(i);
+        const MeasuredVertical& v = d.Vertical(i);
         summary[0] += strf("%8.3f", v.position * L);
         summary[1] += strf("%8d", v.number);
         summary[2] += strf("%8.3f", v.meanVelocity * V);
@@ -284,13 +283,13 @@ int CDischarge::WriteTextOutput(const std::string& inputFileName, const std::str
                            result.dischargeStd * Qf));
     if (options.details) summary.emplace_back("------------DETAILS--------------\r\n");
 
-    Group group(*this, reader.record(), options);
+    Group group(d, reader.record(), options);
     // The profile files and the text file are written together at the end, all or nothing.
     std::vector<std::pair<std::string, std::string>> files;
     bool anyRecord = false;
     double lastTime = 0;
     int lastSerial = 0;
-    int largest = largestCellCount;
+    int largest = d.largestCellCount;
     while (const TarvoVerticalRecord* record = reader.next()) { // a record cut short ends the reading
         const auto& id = record->identification;
         if (anyRecord && options.profilesToSeparateFiles && id.verticalNumber != group.number) {
@@ -326,7 +325,7 @@ int CDischarge::WriteTextOutput(const std::string& inputFileName, const std::str
     files.emplace_back(outputFileName, std::move(out));
     const WriteResult written = writeFilesAtomic(files);
     if (!written) {
-        SetError(3, written.error);
+        d.SetError(TarvoFileError::CreateFile, written.error);
         return -1;
     }
     return group.records;

@@ -1,20 +1,19 @@
 #pragma once
-// The one measurement-and-computation object: calculation settings, measurement-level values, the
-// Tarvo configuration block and the position-ordered vertical list that every instrument fills and
-// every display and export reads. The records of a Tarvo vertical data file are read by
-// TarvoVerticalReader (core/tarvo), their profiles computed by TarvoProfile (core/compute).
+// The measurement as a value: calculation settings, measurement-level values, the Tarvo
+// configuration block and the position-ordered vertical list that every instrument fills and every
+// display and export reads. It reads, computes and writes nothing itself: the Tarvo files are read
+// and written by core/tarvo (TarvoConfigurationFile.h, TarvoVerticalFile.h), the discharge computed
+// by core/compute (TarvoDischarge.h, TarvoProfile in PowerLaw.h), the files made from it by
+// core/export (TextOutput.h, DepthFile.h and the others).
 #include "core/model/DischargeResult.h"
 #include "core/model/TarvoConfiguration.h"
 #include "core/model/TarvoVerticalBlocks.h"
 
 #include <cstdint>
-#include <iosfwd>
 #include <string>
 #include <vector>
 
 namespace fm {
-
-struct TextOutputOptions;
 
 // One vertical of the common list; Tarvo, ZOX and Torvel loaders all produce it.
 struct MeasuredVertical {
@@ -104,16 +103,10 @@ public:
         double lastVerticalTime = 0;     // the vertical header read last (ZOX, Torvel: the start)
     };
 
-    // Error codes of the file operations.
-    static constexpr int16_t ErrorConfigNotFound = 1;
-    static constexpr int16_t ErrorConfigOpen = 2;
-    static constexpr int16_t ErrorCreateFile = 3;
-    static constexpr int16_t ErrorOpenFile = 5;
-
     CDischarge() = default;
 
-    // Identification and errors. The error code and text are set by the file operations and
-    // never cleared.
+    // Identification and errors. The error code and text are set by the file operations
+    // (core/tarvo/TarvoFileErrors.h) and never cleared.
     std::string inputFileName;   // the vertical data file last loaded
     int16_t errorCode = 0;
     std::string errorText;       // 8-bit text
@@ -154,33 +147,7 @@ public:
         errorText = std::move(text);
     }
 
-    // --- Tarvo configuration file (324 bytes) ---
-    // Reads the block; error 1 when the file does not exist, 2 when it cannot be opened. A short
-    // file leaves the rest of the block as it was; the offset-76 setting below 1 or NaN becomes 6.
-    bool LoadConfiguration(const std::string& fileName);
-    // Writes the block (atomically); error 3 when the file cannot be written.
-    bool SaveConfiguration(const std::string& fileName);
-
-    // --- Discharge of the vertical list (mid-section, triangular edges) ---
-    // Fills the result and returns Q; an empty list leaves the result untouched and returns 0.
-    // Edges given in descending order are swapped in the configuration block itself.
-    float ComputeDischarge(DischargeResult& result);
-    // Discharge of one vertical at a position between its valid neighbours in the list (the
-    // segment rule of ComputeDischarge), whether or not the vertical itself is in the list.
-    float VerticalDischarge(float position, float meanVelocity, float heading, float depth) const;
-
-    // --- Exports ---
-    // Tarvo result text file (8-bit) with its options; profile files "<output without
-    // extension>_NNN.txt" when profiles go to separate files. The number of records in the last
-    // group written, or -1 when the input cannot be read or an output cannot be written.
-    int WriteTextOutput(const std::string& inputFileName, const std::string& outputFileName,
-                        const TextOutputOptions& options);
-    // Depth file: start edge, every listed vertical, end edge as "%.2f,%.2f" lines. Depths are
-    // (+/-depth + offset) x length factor. The number of verticals written, or -1.
-    int WriteProfileFile(const std::string& fileName, bool negative, float offset) const;
-
 private:
-    float SegmentDischarge(float p, float l, float r, float v, float heading, float depth) const;
     int16_t powerLawExponent_ = 6;
     std::vector<MeasuredVertical> verticals_;
 };

@@ -1,6 +1,8 @@
 #include "core/tarvo/TarvoMeasurement.h"
 
+#include "core/compute/TarvoDischarge.h"
 #include "core/model/MeasurementMethod.h"
+#include "core/tarvo/TarvoConfigurationFile.h"
 #include "core/tarvo/TarvoVerticalFile.h"
 #include "support/AtomicFile.h"
 #include "support/SafeFiles.h"
@@ -45,7 +47,7 @@ TarvoLoadResult LoadTarvoVerticals(CDischarge& discharge, const std::string& ver
     discharge.measurement.sectionMethod = 0;
     discharge.serialNumber =
         discharge.lastSensorSerial == 0 ? std::string("0001") : std::to_string(discharge.lastSensorSerial);
-    discharge.ComputeDischarge(result);
+    ComputeTarvoDischarge(discharge, result);
     return r;
 }
 
@@ -53,7 +55,7 @@ TarvoLoadResult LoadTarvoMeasurement(CDischarge& discharge, const std::string& c
                                      DischargeResult& result) {
     const std::string verticalsPath = TarvoVerticalsPath(configPath, raw);
     if (!fileExists(verticalsPath)) return LoadTarvoVerticals(discharge, verticalsPath, result);
-    if (!discharge.LoadConfiguration(configPath)) {
+    if (!ReadTarvoConfiguration(configPath, discharge)) {
         TarvoLoadResult r;
         r.status = TarvoLoadStatus::ConfigurationFailed;
         r.verticalsPath = verticalsPath;

@@ -32,7 +32,7 @@ struct TarvoLoadResult {
 
 // Loads and computes: configuration, verticals, then measurement method 11 (power law), section
 // method 0 (mid-section), serial number (the last record's sensor serial, "0001" when 0) and
-// ComputeDischarge into `result` (whose number of verticals becomes the records read).
+// ComputeTarvoDischarge into `result` (whose number of verticals becomes the records read).
 TarvoLoadResult LoadTarvoMeasurement(CDischarge& discharge, const std::string& configPath, bool raw,
                                      DischargeResult& result);
 

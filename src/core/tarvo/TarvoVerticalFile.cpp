@@ -3,6 +3,7 @@
 #include "core/tarvo/TarvoVerticalFile.h"
 
 #include "core/compute/PowerLaw.h"
+#include "core/tarvo/TarvoFileErrors.h"
 #include "core/tarvo/TarvoRecord.h"
 #include "support/AtomicFile.h"
 
@@ -105,7 +106,7 @@ const TarvoVerticalRecord* TarvoVerticalReader::read(int k) {
 int LoadTarvoVerticalList(CDischarge& d, const std::string& fileName) {
     TarvoVerticalReader reader(fileName, d);
     if (!reader.isOpen()) {
-        d.SetError(CDischarge::ErrorOpenFile, "Error opening file");
+        d.SetError(TarvoFileError::OpenFile, "Error opening file");
         return 0;
     }
     d.inputFileName = fileName;
@@ -168,16 +169,16 @@ bool WriteTarvoRecord(const std::string& fileName, long long offset, const Tarvo
                       CDischarge& errors) {
     auto content = readFile(fileName);
     if (!content || offset < 0 || static_cast<unsigned long long>(offset) > content->size()) {
-        errors.SetError(CDischarge::ErrorOpenFile, "Error opening file");
+        errors.SetError(TarvoFileError::OpenFile, "Error opening file");
         return false;
     }
     std::stringstream buffer(std::move(*content), std::ios::in | std::ios::out | std::ios::binary);
     if (!WriteTarvoRecord(static_cast<std::ostream&>(buffer), offset, record)) {
-        errors.SetError(CDischarge::ErrorOpenFile, "Error opening file");
+        errors.SetError(TarvoFileError::OpenFile, "Error opening file");
         return false;
     }
     if (!writeFileAtomic(fileName, buffer.str())) {
-        errors.SetError(CDischarge::ErrorCreateFile, "Error creating file " + fileName);
+        errors.SetError(TarvoFileError::CreateFile, "Error creating file " + fileName);
         return false;
     }
     return true;

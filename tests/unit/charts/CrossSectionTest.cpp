@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/charts/CrossSection.h"
+#include "core/compute/TarvoDischarge.h"
 #include "core/model/MeasurementMethod.h"
 
 namespace fm {
@@ -45,7 +46,7 @@ CDischarge threeVerticals(int sectionMethod = 0, float iceBottom = 0, float slus
         d.AddVertical(v);
     }
     DischargeResult r;
-    d.ComputeDischarge(r);
+    ComputeTarvoDischarge(d, r);
     d.measurement.sectionMethod = static_cast<int16_t>(sectionMethod);
     return d;
 }

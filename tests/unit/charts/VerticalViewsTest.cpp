@@ -7,6 +7,7 @@
 #include "../tarvo/TarvoFixtures.h"
 #include "core/charts/VerticalViews.h"
 #include "core/compute/PowerLaw.h"
+#include "core/compute/TarvoDischarge.h"
 #include "core/tarvo/TarvoVerticalFile.h"
 #include "core/model/MeasurementMethod.h"
 #include "support/Format.h"
@@ -119,7 +120,7 @@ TEST_F(TarvoProfileTest, FieldsSeriesAndList) {
     DischargeResult result;
     d.config.edge2Position = 10;
     ASSERT_EQ(LoadTarvoVerticalList(d, path), 2);
-    d.ComputeDischarge(result);
+    ComputeTarvoDischarge(d, result);
 
     TarvoProfileView v = ShowTarvoProfile(d, 1, path, {}, &ui);
     ASSERT_EQ(v.result, 1);

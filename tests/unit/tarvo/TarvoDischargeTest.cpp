@@ -1,3 +1,4 @@
+#include "core/compute/TarvoDischarge.h"
 #include "core/model/CDischarge.h"
 
 #include <gtest/gtest.h>
@@ -33,7 +34,7 @@ TEST(TarvoDischarge, ThreeVerticals) {
     setEdges(d, 0, 0, 0.5f, 8, 0, 0.5f);
     for (float p : {2.0f, 4.0f, 6.0f}) addVertical(d, p, 1, 1, 0, 0.1f);
     fm::DischargeResult r;
-    EXPECT_FLOAT_EQ(d.ComputeDischarge(r), 6.0f);
+    EXPECT_FLOAT_EQ(ComputeTarvoDischarge(d, r), 6.0f);
     EXPECT_FLOAT_EQ(r.discharge, 6.0f);
     EXPECT_FLOAT_EQ(r.width, 8.0f);
     EXPECT_FLOAT_EQ(r.area, 6.0f);
@@ -58,7 +59,7 @@ TEST(TarvoDischarge, EdgesSwappedAndOutside) {
     addVertical(d, 5, 1, 1);
     addVertical(d, 15, 1, 1);
     fm::DischargeResult r;
-    d.ComputeDischarge(r);
+    ComputeTarvoDischarge(d, r);
     EXPECT_EQ(d.config.edge1Position, 0.0f);
     EXPECT_EQ(d.config.edge1Depth, 0.2f);
     EXPECT_EQ(d.config.edge1Factor, 0.6f);
@@ -71,7 +72,7 @@ TEST(TarvoDischarge, EdgesSwappedAndOutside) {
     setEdges(e, 2, 1, 0.5f, 10, 0, 0.5f);
     addVertical(e, 1, 1, 1);
     addVertical(e, 5, 1, 1);
-    e.ComputeDischarge(r);
+    ComputeTarvoDischarge(e, r);
     EXPECT_EQ(e.Vertical(0).edgeDischarge, 0.0f);
     // The left neighbour of the first vertical is E1 = 2, so its width is 2 - 0.5.
     EXPECT_FLOAT_EQ(e.Vertical(0).segmentWidth, (5 - 1) * 0.5f + (1 - 2) * 0.5f);
@@ -83,7 +84,7 @@ TEST(TarvoDischarge, NeighbourSentinelsAndCompass) {
     setEdges(d, 0, 0, 0, 2000, 0, 0);
     addVertical(d, 1, 1, 1);
     fm::DischargeResult r;
-    d.ComputeDischarge(r);
+    ComputeTarvoDischarge(d, r);
     EXPECT_EQ(d.Vertical(0).rightNeighbour, 1.0f); // r = E2 = 2000 > 1000: left neighbour + 1
     EXPECT_FLOAT_EQ(d.Vertical(0).segmentWidth, 0.5f);
 
@@ -94,7 +95,7 @@ TEST(TarvoDischarge, NeighbourSentinelsAndCompass) {
     addVertical(c, 1, 1, 1, 270); // g = 180 - 180 = 0
     addVertical(c, 2, 1, 1, 0);   // g = 90
     addVertical(c, 3, 1, 1, 60);  // g = 30
-    c.ComputeDischarge(r);
+    ComputeTarvoDischarge(c, r);
     EXPECT_NEAR(c.Vertical(0).q, 0.0f, 1e-6);
     EXPECT_FLOAT_EQ(c.Vertical(1).q, 1.0f);
     EXPECT_NEAR(c.Vertical(2).q, 0.5f, 1e-6);
@@ -102,7 +103,7 @@ TEST(TarvoDischarge, NeighbourSentinelsAndCompass) {
     // An invalid vertical (made so after loading) contributes no discharge but keeps its area.
     c.settings.useCompassCorrection = false;
     c.Vertical(1).valid = 0;
-    c.ComputeDischarge(r);
+    ComputeTarvoDischarge(c, r);
     EXPECT_EQ(c.Vertical(1).q, 0.0f);
     EXPECT_EQ(c.Vertical(0).rightNeighbour, 3.0f);
 
@@ -110,14 +111,14 @@ TEST(TarvoDischarge, NeighbourSentinelsAndCompass) {
     CDischarge empty;
     fm::DischargeResult untouched;
     untouched.discharge = 7;
-    EXPECT_EQ(empty.ComputeDischarge(untouched), 0.0f);
+    EXPECT_EQ(ComputeTarvoDischarge(empty, untouched), 0.0f);
     EXPECT_EQ(untouched.discharge, 7.0f);
 
     // One vertical: both edges in Q, the second edge's value stays on the record.
     CDischarge one;
     setEdges(one, 0, 1, 1, 4, 1, 0.5f);
     addVertical(one, 1, 1, 1);
-    one.ComputeDischarge(r);
+    ComputeTarvoDischarge(one, r);
     EXPECT_FLOAT_EQ(one.Vertical(0).edgeDischarge, 3 * 0.5f * 0.5f);
     EXPECT_FLOAT_EQ(r.discharge, 0.5f + 0.75f + 2.0f);
 }

@@ -1,5 +1,6 @@
 // The generated example measurements under examples/tarvo, end to end.
 #include "TarvoFixtures.h"
+#include "core/export/TextOutput.h"
 #include "core/export/TextOutputOptions.h"
 #include "core/tarvo/TarvoMeasurement.h"
 #include "core/tarvo/TarvoVerticalFile.h"
@@ -78,7 +79,7 @@ TEST(TarvoExamples, AwkwardMeasurement) {
 
     fm::TextOutputOptions o;
     o.profilesToSeparateFiles = true;
-    EXPECT_EQ(d.WriteTextOutput(s.verticalsPath, dir.file("AWKWARD.TXT"), o), 1);
+    EXPECT_EQ(WriteTarvoTextOutput(d, s.verticalsPath, dir.file("AWKWARD.TXT"), o), 1);
     for (int n = 1; n <= 13; ++n)
         EXPECT_TRUE(std::filesystem::exists(dir.file(fm::strf("AWKWARD_%03d.txt", n)))) << n;
 }

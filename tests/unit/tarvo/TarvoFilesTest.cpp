@@ -1,4 +1,6 @@
 #include "TarvoFixtures.h"
+#include "core/compute/TarvoDischarge.h"
+#include "core/tarvo/TarvoConfigurationFile.h"
 #include "core/tarvo/TarvoMeasurement.h"
 #include "core/tarvo/TarvoVerticalFile.h"
 
@@ -22,7 +24,7 @@ TEST(TarvoConfigFile, Offset76RuleAndByteRoundTrip) {
         const auto b = cfg.toBytes();
         writeBytes(dir.file("m.cfg"), std::vector<uint8_t>(b.begin(), b.end()));
         CDischarge d;
-        ASSERT_TRUE(d.LoadConfiguration(dir.file("m.cfg")));
+        ASSERT_TRUE(ReadTarvoConfiguration(dir.file("m.cfg"), d));
         EXPECT_EQ(d.config.setting76, c.expected);
         EXPECT_EQ(fm::TarvoConfiguration::text(d.config.operatorName), u"ABCDEFGHIJKLMNOPQRST");
     }
@@ -35,34 +37,34 @@ TEST(TarvoConfigFile, Offset76RuleAndByteRoundTrip) {
     memcpy(raw.data() + 76, &two, 4);
     writeBytes(dir.file("r.cfg"), raw);
     CDischarge d;
-    ASSERT_TRUE(d.LoadConfiguration(dir.file("r.cfg")));
-    ASSERT_TRUE(d.SaveConfiguration(dir.file("r2.cfg")));
+    ASSERT_TRUE(ReadTarvoConfiguration(dir.file("r.cfg"), d));
+    ASSERT_TRUE(WriteTarvoConfiguration(d, dir.file("r2.cfg")));
     EXPECT_EQ(readBytes(dir.file("r2.cfg")), raw);
 }
 
 TEST(TarvoConfigFile, Failures) {
     TempDir dir;
     CDischarge d;
-    EXPECT_FALSE(d.LoadConfiguration(dir.file("missing.cfg")));
+    EXPECT_FALSE(ReadTarvoConfiguration(dir.file("missing.cfg"), d));
     EXPECT_EQ(d.errorCode, 1);
     EXPECT_EQ(d.errorText, "Configuration file not found");
 
-    EXPECT_FALSE(d.LoadConfiguration(dir.path.string())); // a folder, not a file
+    EXPECT_FALSE(ReadTarvoConfiguration(dir.path.string(), d)); // a folder, not a file
     EXPECT_EQ(d.errorCode, 2);
     EXPECT_EQ(d.errorText, "Error opening configuration file " + dir.path.string());
 
-    EXPECT_FALSE(d.SaveConfiguration(dir.file("no/such/folder/x.cfg")));
+    EXPECT_FALSE(WriteTarvoConfiguration(d, dir.file("no/such/folder/x.cfg")));
     EXPECT_EQ(d.errorCode, 3);
     EXPECT_EQ(d.errorText, "Error creating file " + dir.file("no/such/folder/x.cfg"));
 
     // A short (or empty) file is not rejected and leaves the rest of the block as it was.
     d.config.edge2Position = 42.0f;
     writeBytes(dir.file("short.cfg"), {0x10, 0x27});
-    EXPECT_TRUE(d.LoadConfiguration(dir.file("short.cfg")));
+    EXPECT_TRUE(ReadTarvoConfiguration(dir.file("short.cfg"), d));
     EXPECT_EQ(d.config.softwareVersion, 10000);
     EXPECT_EQ(d.config.edge2Position, 42.0f);
     writeBytes(dir.file("empty.cfg"), {});
-    EXPECT_TRUE(d.LoadConfiguration(dir.file("empty.cfg")));
+    EXPECT_TRUE(ReadTarvoConfiguration(dir.file("empty.cfg"), d));
 }
 
 TEST(TarvoVerticalFile, VersionsFixedCellSizeAndReplacement) {
@@ -250,7 +252,7 @@ TEST(TarvoVerticalFile, BadInputNeverCrashes) {
         CDischarge e;
         fm::LoadTarvoVerticalList(e, dir.file("junk.dat"));
         fm::DischargeResult r;
-        e.ComputeDischarge(r);
+        ComputeTarvoDischarge(e, r);
     }
 }
 

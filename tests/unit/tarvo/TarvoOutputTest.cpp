@@ -1,4 +1,6 @@
 #include "TarvoFixtures.h"
+#include "core/export/DepthFile.h"
+#include "core/export/TextOutput.h"
 #include "core/export/TextOutputOptions.h"
 #include "core/tarvo/TarvoVerticalFile.h"
 
@@ -50,7 +52,7 @@ TEST(TarvoTextOutput, ProfilesToSeparateFiles) {
     Measurement m({a, b, c});
     fm::TextOutputOptions o; // defaults: everything on but depth per cell
     const std::string out = m.dir.file("M/M.TXT");
-    EXPECT_EQ(m.d.WriteTextOutput(m.verticals, out, o), 1); // records of the last group
+    EXPECT_EQ(WriteTarvoTextOutput(m.d, m.verticals, out, o), 1); // records of the last group
 
     const auto p1 = lines(readText(m.dir.file("M/M_001.txt")));
     const auto p2 = lines(readText(m.dir.file("M/M_002.txt")));
@@ -93,7 +95,7 @@ TEST(TarvoTextOutput, SingleFileOptions) {
     o.profilesToSeparateFiles = false;
     o.invalidCells = false;
     const std::string out = m.dir.file("out.txt");
-    EXPECT_EQ(m.d.WriteTextOutput(m.verticals, out, o), 2);
+    EXPECT_EQ(WriteTarvoTextOutput(m.d, m.verticals, out, o), 2);
     const auto ml = lines(readText(out));
     EXPECT_EQ(findLine(ml, "------------SUMMARY"), nullptr);
     EXPECT_EQ(findLine(ml, "------------DETAILS"), nullptr); // belongs to the summary lines
@@ -111,7 +113,7 @@ TEST(TarvoTextOutput, SingleFileOptions) {
     o.standardDeviations = false;
     o.depthPerCell = true;
     o.invalidCells = true;
-    EXPECT_EQ(m.d.WriteTextOutput(m.verticals, out, o), 2);
+    EXPECT_EQ(WriteTarvoTextOutput(m.d, m.verticals, out, o), 2);
     const auto dl = lines(readText(out));
     EXPECT_NE(findLine(dl, std::string(10, ' ') + "   Depth        " + "   Depth        "), nullptr);
     const std::string* cell1 = findLine(dl, "Vx__1     ");
@@ -125,7 +127,7 @@ TEST(TarvoTextOutput, LongLinesAreCutAndFailuresReported) {
     fm::TextOutputOptions o;
     o.profilesToSeparateFiles = false;
     const std::string out = m.dir.file("long.txt");
-    EXPECT_EQ(m.d.WriteTextOutput(m.verticals, out, o), 1100);
+    EXPECT_EQ(WriteTarvoTextOutput(m.d, m.verticals, out, o), 1100);
     const auto ml = lines(readText(out));
     const std::string* vertical = findLine(ml, "Vertical  ");
     ASSERT_NE(vertical, nullptr);
@@ -133,10 +135,10 @@ TEST(TarvoTextOutput, LongLinesAreCutAndFailuresReported) {
     EXPECT_EQ(findLine(ml, "Position  ")->size(), 8000u);
     EXPECT_NE(findLine(ml, "Nr.of_Cells:"), nullptr);
 
-    EXPECT_EQ(m.d.WriteTextOutput(m.dir.file("none.dat"), out, o), -1);
-    EXPECT_EQ(m.d.WriteTextOutput(m.verticals, m.dir.file("no/folder/x.txt"), o), -1);
+    EXPECT_EQ(WriteTarvoTextOutput(m.d, m.dir.file("none.dat"), out, o), -1);
+    EXPECT_EQ(WriteTarvoTextOutput(m.d, m.verticals, m.dir.file("no/folder/x.txt"), o), -1);
     o.profilesToSeparateFiles = true;
-    EXPECT_EQ(m.d.WriteTextOutput(m.verticals, m.dir.file("no/folder/x.txt"), o), -1);
+    EXPECT_EQ(WriteTarvoTextOutput(m.d, m.verticals, m.dir.file("no/folder/x.txt"), o), -1);
 }
 
 TEST(TarvoTextOutput, RecordsLongerThanTheLoadedMeasurement) {
@@ -148,7 +150,7 @@ TEST(TarvoTextOutput, RecordsLongerThanTheLoadedMeasurement) {
     writeBytes(m.dir.file("other.dat"), join({shorter, longer}));
     fm::TextOutputOptions o;
     o.profilesToSeparateFiles = false;
-    EXPECT_EQ(m.d.WriteTextOutput(m.dir.file("other.dat"), m.dir.file("o.txt"), o), 2);
+    EXPECT_EQ(WriteTarvoTextOutput(m.d, m.dir.file("other.dat"), m.dir.file("o.txt"), o), 2);
     const auto ml = lines(readText(m.dir.file("o.txt")));
     ASSERT_NE(findLine(ml, "V2__8     "), nullptr);
     EXPECT_EQ(findLine(ml, "V2__8     ")->substr(0, 26), "V2__8                0.200"); // lined up
@@ -168,16 +170,16 @@ TEST(TarvoDepthFile, Examples) {
     v.depth = 1.25f;
     d.AddVertical(v);
     const std::string path = dir.file("M_DEPTH.TXT");
-    EXPECT_EQ(d.WriteProfileFile(path, true, 0), 1);
+    EXPECT_EQ(WriteDepthFile(d, path, true, 0), 1);
     EXPECT_EQ(readText(path), "0.50,0.00\r\n2.00,-1.25\r\n7.00,-0.10\r\n");
-    EXPECT_EQ(d.WriteProfileFile(path, false, 100), 1);
+    EXPECT_EQ(WriteDepthFile(d, path, false, 100), 1);
     EXPECT_EQ(readText(path), "0.50,100.00\r\n2.00,101.25\r\n7.00,100.10\r\n");
     d.settings.lengthFactor = 2;
-    EXPECT_EQ(d.WriteProfileFile(path, false, 0), 1);
+    EXPECT_EQ(WriteDepthFile(d, path, false, 0), 1);
     EXPECT_EQ(readText(path), "1.00,0.00\r\n4.00,2.50\r\n14.00,0.20\r\n");
 
     d.ClearVerticals();
-    EXPECT_EQ(d.WriteProfileFile(path, true, 0), 0);
+    EXPECT_EQ(WriteDepthFile(d, path, true, 0), 0);
     EXPECT_EQ(lines(readText(path)).size(), 2u);
-    EXPECT_EQ(d.WriteProfileFile(dir.file("no/folder/D.TXT"), true, 0), -1);
+    EXPECT_EQ(WriteDepthFile(d, dir.file("no/folder/D.TXT"), true, 0), -1);
 }
