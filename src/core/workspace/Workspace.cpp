@@ -3,7 +3,6 @@
 
 #include "core/formats/InstrumentFormat.h"
 #include "core/lang/TLang.h"
-#include "core/model/MeasurementMethod.h"
 #include "core/present/SummaryField.h"
 #include "core/settings/CommandLine.h"
 #include "core/settings/ProgramSettings.h"
@@ -36,10 +35,6 @@ Workspace::Workspace(UserInterface& ui_, TLang& lang_, std::string programSettin
     UnitCaptionsDone = false;
     ResetPageLayout(pages);
 
-    for (int code = 0; code <= LastNamedMethod; ++code) {
-        MethodNames.emplace_back(MeasurementMethodName(code));
-        BiberMethodCodes.push_back(MeasurementMethodBiberCode(code));
-    }
     // Captions as the language component leaves them: translated with the window's keys.
     RetranslateCaptions();
 }

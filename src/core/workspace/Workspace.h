@@ -142,8 +142,6 @@ public:
     bool rawVerticals = false;        // Tarvo "Raw" file type: RawVerticals.dat
     std::string caption;              // window caption
     std::string LanguageCode = "EN";
-    std::vector<std::string> MethodNames;
-    std::vector<int32_t> BiberMethodCodes;
     bool UnitCaptionsDone = false;
     bool showTimeCorrection = false;  // "-X"
     bool fixedCellSizeFromCommandLine = false;
