@@ -62,7 +62,7 @@ CalculationSettingsDialog::CalculationSettingsDialog(Workspace& ws, QWidget* par
     cbUnits->setObjectName(QStringLiteral("cbUnits"));
     cbUnits->addItems({QStringLiteral("Metric"), QStringLiteral("Imperial")});
     TranslateItems(cbUnits, {QStringLiteral("Metric"), QStringLiteral("Imperial")});
-    edBottomCoefficient = new NumericEdit(general);
+    edBottomCoefficient = new NumericEdit(FilterCalculationKey, general);
     edBottomCoefficient->setObjectName(QStringLiteral("edBottomCoefficient"));
     edBottomCoefficient->setMaximumWidth(80);
     btnApply = NamedButton("btnApply", QStringLiteral("Apply to All Verticals"), general);
@@ -84,7 +84,7 @@ CalculationSettingsDialog::CalculationSettingsDialog(Workspace& ws, QWidget* par
     cbUseCompass = Check("cbUseCompass", "Use Compass correction", gbSettingsTarvo);
     cbUseBeam3 = Check("cbUseBeam3", "Use Beam 3", gbSettingsTarvo);
     cbUseBeam3Only = Check("cbUseBeam3Only", "Use only beam 3 data when depth is less than", gbSettingsTarvo);
-    edBeam3Threshold = new NumericEdit(gbSettingsTarvo);
+    edBeam3Threshold = new NumericEdit(FilterCalculationKey, gbSettingsTarvo);
     edBeam3Threshold->setObjectName(QStringLiteral("edBeam3Threshold"));
     edBeam3Threshold->setMaximumWidth(60);
     auto* t = new QGridLayout(gbSettingsTarvo);

@@ -28,11 +28,11 @@ QWidget* OpenWithoutWaiting(QDialog* dialog) {
 
 QWidget* OpenExport(MainWindow& window, ExportKind kind, const char* extension) {
     Workspace& ws = window.workspace();
-    const ExportKindTexts t = ExportKindInfo(kind);
+    const ExportDialogTexts t = ExportDialogTextsFor(kind, ws.translate);
     ExportConfirmDialog::Request r;
     r.kind = kind;
-    r.caption = fromCp1252(ws.translate(t.captionKey, t.captionDefault));
-    r.message = fromCp1252(ws.translate(t.messageKey, t.messageDefault));
+    r.caption = fromCp1252(t.caption);
+    r.message = fromCp1252(t.message);
     r.path = fromPath(ChangeFileExt(ws.SelectedPath, extension));
     r.measurement = ws.MeasurementSettings ? &*ws.MeasurementSettings : nullptr;
     window.exportConfirm()->Prepare(r);

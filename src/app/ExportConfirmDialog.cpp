@@ -16,15 +16,11 @@
 #include "app/Translation.h"
 #include "core/lang/Translator.h"
 #include "support/IniFile.h"
-#include "support/KeyFilter.h"
 #include "support/UserInterface.h"
 
 namespace fm::app {
 
 namespace {
-
-// The process works with '.' as its decimal separator whatever the system locale says.
-constexpr char kDecimalSeparator = '.';
 
 QRadioButton* Radio(const char* name, const char* caption, QWidget* parent) {
     auto* r = new QRadioButton(QString::fromLatin1(caption), parent);
@@ -82,7 +78,7 @@ void NumericEdit::keyPressEvent(QKeyEvent* event) {
         return;
     }
     const char typed = t.at(0).unicode() < 0x80 ? static_cast<char>(t.at(0).unicode()) : '\0';
-    const char k = typed ? FilterNumericKey(text().toStdString(), typed, kDecimalSeparator) : '\0';
+    const char k = typed ? filter_(text().toStdString(), typed) : '\0';
     if (k == '\0') {
         event->accept();
         return;
@@ -134,7 +130,7 @@ ExportConfirmDialog::ExportConfirmDialog(ExportOptions& options, IniFile& progra
     auto* user = Group("gbUserSettings", "User Settings ", pnlBaremeOptions);
     edStationIdentification = Edit("edStationIdentification", user);
     edMeasurementNr = Edit("edMeasurementNr", user);
-    edWaterLevel = new NumericEdit(user);
+    edWaterLevel = new NumericEdit(FilterExportNumberKey, user);
     edWaterLevel->setObjectName(QStringLiteral("edWaterLevel"));
     rbMeters = Radio("rbMeters", "Meters", user);
     rbCentimeters = Radio("rbCentimeters", "Centimetres", user);
@@ -186,7 +182,7 @@ ExportConfirmDialog::ExportConfirmDialog(ExportOptions& options, IniFile& progra
     auto* depthGroup = Group("gbDepthValues", "Depth Values", pnlDepthOutputOptions);
     rbDepthPositive = Radio("rbDepthPositive", "Positive", depthGroup);
     rbDepthNegative = Radio("rbDepthNegative", "Negative", depthGroup);
-    edDepthOffset = new NumericEdit(depthGroup);
+    edDepthOffset = new NumericEdit(FilterExportNumberKey, depthGroup);
     edDepthOffset->setObjectName(QStringLiteral("edDepthOffset"));
     auto* dl = new QGridLayout(depthGroup);
     dl->addWidget(rbDepthPositive, 0, 0);

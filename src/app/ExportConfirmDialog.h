@@ -21,15 +21,20 @@ class UserInterface;
 
 namespace fm::app {
 
-// A field whose typed characters pass the numeric key filter of the export options (digits,
-// backspace, one '-', one decimal separator that '.' and ',' both become).
+// A number field whose typed characters pass a key filter of the core (FilterExportNumberKey,
+// FilterCalculationKey: digits, backspace, one '-', one decimal separator that '.' and ',' both
+// become); editing and navigation keys work as in any field.
 class NumericEdit : public QLineEdit {
     Q_OBJECT
 public:
-    using QLineEdit::QLineEdit;
+    using KeyFilter = char (*)(const std::string& fieldText, char typed);
+    explicit NumericEdit(KeyFilter filter, QWidget* parent = nullptr) : QLineEdit(parent), filter_(filter) {}
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    KeyFilter filter_;
 };
 
 class ExportConfirmDialog : public QDialog {

@@ -98,11 +98,11 @@ void MainWindow::ExportDepthfile() {
 }
 
 ExportConfirmDialog::Request MainWindow::ExportRequest(ExportKind kind, const std::string& path) {
-    const ExportKindTexts t = ExportKindInfo(kind);
+    const ExportDialogTexts t = ExportDialogTextsFor(kind, ws_.translate);
     ExportConfirmDialog::Request r;
     r.kind = kind;
-    r.caption = fromCp1252(ws_.translate(t.captionKey, t.captionDefault));
-    r.message = fromCp1252(ws_.translate(t.messageKey, t.messageDefault));
+    r.caption = fromCp1252(t.caption);
+    r.message = fromCp1252(t.message);
     r.path = fromPath(path);
     r.measurement = ws_.MeasurementSettings ? &*ws_.MeasurementSettings : nullptr;
     return r;

@@ -9,17 +9,4 @@ char FilterNumericKey(std::string_view field, char typed, char sep) {
     return '\0';
 }
 
-std::string FilterNumericText(std::string_view typed, std::string_view fieldText, char sep) {
-    std::string field(fieldText);
-    for (char c : typed) {
-        char k = FilterNumericKey(field, c, sep);
-        if (k == '\b') {
-            if (!field.empty()) field.pop_back();
-        } else if (k != '\0') {
-            field += k;
-        }
-    }
-    return field;
-}
-
 } // namespace fm

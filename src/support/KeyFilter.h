@@ -1,16 +1,13 @@
 #pragma once
 // A key filter for number fields that the user types into, one character at a time.
-#include <string>
 #include <string_view>
 
 namespace fm {
 
-// The key filter of the water level and depth offset fields, for one typed character: the
+// The key filter of a number field, for one typed character: the
 // character to insert ('\b' for backspace), or '\0' when it is dropped. Digits and backspace pass;
 // '-' only while the field holds none; '.' and ',' become the decimal separator unless the field
 // already holds it; everything else is dropped.
 char FilterNumericKey(std::string_view fieldText, char typed, char decimalSeparator = '.');
-// Types a whole text into a field through the filter (the CLI's way of entering a value).
-std::string FilterNumericText(std::string_view typed, std::string_view fieldText = {}, char decimalSeparator = '.');
 
 } // namespace fm

@@ -200,7 +200,7 @@ void DialogTests::baremeWaterLevelPrefill() {
 }
 
 void DialogTests::numericFieldsFilterTypedKeys() {
-    NumericEdit edit;
+    NumericEdit edit(FilterExportNumberKey);
     edit.show();
     struct Case {
         const char* typed;

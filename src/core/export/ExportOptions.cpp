@@ -5,6 +5,7 @@
 #include "support/Format.h"
 #include "support/IniFile.h"
 #include "support/IniUpdate.h"
+#include "support/KeyFilter.h"
 #include "support/Numbers.h"
 #include "support/Text.h"
 
@@ -31,6 +32,8 @@ std::optional<std::string> NumberFieldText(std::string_view given) {
     return text;
 }
 
+char FilterExportNumberKey(const std::string& fieldText, char typed) { return FilterNumericKey(fieldText, typed, '.'); }
+
 ExportKindTexts ExportKindInfo(ExportKind kind) {
     switch (kind) {
     case ExportKind::Xml: return {"ExportToXML", "Export to XML", "CreatingXMLFile", "Creating XML file:"};
@@ -44,9 +47,9 @@ ExportKindTexts ExportKindInfo(ExportKind kind) {
     return {"", "", "", ""};
 }
 
-ExportDialogTexts ExportDialogTextsFor(ExportKind kind, const std::string& path, const Translator& translate) {
+ExportDialogTexts ExportDialogTextsFor(ExportKind kind, const Translator& translate) {
     const ExportKindTexts t = ExportKindInfo(kind);
-    return {translate(t.captionKey, t.captionDefault), translate(t.messageKey, t.messageDefault) + "\r\n" + path};
+    return {translate(t.captionKey, t.captionDefault), translate(t.messageKey, t.messageDefault)};
 }
 
 void ExportOptions::LoadProgramSettings(const IniFile& p) {

@@ -28,6 +28,10 @@ enum class BaremeUnits { Centimeters, Meters };   // UseCentimeters / UseMeters 
 // surrounding blanks dropped and a decimal comma read as the point ("99,5" -> "99.5"). Nothing
 // when the text is not one number; an empty text stays empty (the dialog's "missing" case).
 std::optional<std::string> NumberFieldText(std::string_view given);
+// The key filter of the water level and depth offset fields as they are typed into (FilterNumericKey
+// in support/KeyFilter.h): '.' is their decimal separator whatever the system's locale says, so
+// ',' and '.' both become '.'. The character to insert ('\b' for backspace) or '\0' to drop it.
+char FilterExportNumberKey(const std::string& fieldText, char typed);
 
 enum class ExportKind { None = 0, Xml = 1, Depth = 2, Bareme = 3, Jau = 4 };
 
@@ -40,13 +44,13 @@ struct ExportKindTexts {
 // Caption and message (language key, English default) of a kind; all empty for None.
 ExportKindTexts ExportKindInfo(ExportKind kind);
 
-// What the dialog shows for a kind: its translated caption, and the message memo (the translated
-// message on the first line, the path of the file to be written on the next).
+// What the dialog shows for a kind: its caption and its message, translated (8-bit texts). The
+// dialog's memo shows the message with the path of the file to be written on the next line.
 struct ExportDialogTexts {
     std::string caption;
     std::string message;
 };
-ExportDialogTexts ExportDialogTextsFor(ExportKind kind, const std::string& path, const Translator& translate = {});
+ExportDialogTexts ExportDialogTextsFor(ExportKind kind, const Translator& translate = {});
 
 // Export file extensions.
 inline constexpr const char* XmlExtension = ".XML";

@@ -39,10 +39,6 @@ char FilterCalculationKey(const std::string& fieldText, char typed) {
     return FilterNumericKey(fieldText, typed, '.');
 }
 
-std::string TypeIntoCalculationField(const std::string& fieldText, const std::string& typed) {
-    return FilterNumericText(typed, fieldText, '.');
-}
-
 bool StoreCalculationSettings(IniFile& ini, const CalculationSettingsForm& f, std::string& error) {
     using namespace settings;
     const bool ok = write(ini, DepthPercent, f.depthPercent) && write(ini, PowerLaw, f.powerLaw) &&

@@ -47,8 +47,6 @@ int ClampSpinner(int position, int minimum, int maximum);
 // The key filter of the two number fields: digits and backspace pass, one '-', and '.' or ','
 // once, as '.'. Returns the character to insert ('\b' for backspace) or '\0' to drop it.
 char FilterCalculationKey(const std::string& fieldText, char typed);
-// Every character of typed through the filter, as if typed into a field holding fieldText.
-std::string TypeIntoCalculationField(const std::string& fieldText, const std::string& typed);
 
 // OK: writes DepthPercent, PowerLaw, UseBeam3, UseBeam3Only, UseBeam3Threshold (the text),
 // UseCompass, UseNumericalAverage, Units (the index) and BottomCoefficient (the text), in this

@@ -175,24 +175,33 @@ TEST(ExportOptions, BaremeOkChecksInOrderAndStoresOnlyAfterOk) {
 
 TEST(ExportOptions, NumericKeyFilter) {
     struct Case {
-        const char* typed;
         const char* field;
+        char typed;
         char sep;
-        const char* expected;
+        char expected; // '\0': dropped
     } cases[] = {
-        {"1,5", "", '.', "1.5"},        // comma becomes the decimal separator
-        {"1.5.3,2", "", '.', "1.532"},  // a second separator is dropped
-        {"-1-2", "", '.', "-12"},       // '-' once
-        {"-", "12", '.', "12-"},        // '-' accepted wherever the caret is (appended here)
-        {"-", "1-2", '.', "1-2"},
-        {"1a b+2", "", '.', "12"},      // everything else dropped
-        {"12\b3", "", '.', "13"},       // backspace passes
-        {"1.5", "", ',', "1,5"},        // a system with a decimal comma
+        {"1", ',', '.', '.'},     // comma becomes the decimal separator
+        {"1", '.', '.', '.'},
+        {"1.5", '.', '.', '\0'}, // a second separator is dropped
+        {"1.5", ',', '.', '\0'},
+        {"-1", '-', '.', '\0'},  // '-' once
+        {"12", '-', '.', '-'},    // '-' accepted wherever the caret is
+        {"1-2", '-', '.', '\0'},
+        {"1", 'a', '.', '\0'},   // everything else dropped
+        {"1", ' ', '.', '\0'},
+        {"1", '+', '.', '\0'},
+        {"1", 'e', '.', '\0'},
+        {"12", '\b', '.', '\b'}, // backspace passes
+        {"1", '7', '.', '7'},
+        {"1", '.', ',', ','},     // a system with a decimal comma
+        {"1,5", '.', ',', '\0'},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(FilterNumericText(c.typed, c.field, c.sep), c.expected) << c.typed << " into " << c.field;
-    EXPECT_EQ(FilterNumericKey("1.5", ',', '.'), '\0');
-    EXPECT_EQ(FilterNumericKey("15", ',', '.'), '.');
+        EXPECT_EQ(FilterNumericKey(c.field, c.typed, c.sep), c.expected) << "'" << c.typed << "' into " << c.field;
+    // The export fields take '.' whatever the locale.
+    EXPECT_EQ(FilterExportNumberKey("15", ','), '.');
+    EXPECT_EQ(FilterExportNumberKey("1.5", ','), '\0');
+    EXPECT_EQ(FilterExportNumberKey("1", 'x'), '\0');
 }
 
 // The values the command line gives for the water level and the depth offset: read as numbers,
@@ -222,10 +231,10 @@ TEST(ExportOptions, KindTexts) {
     EXPECT_STREQ(ExportKindInfo(ExportKind::Bareme).messageDefault, "Creating BAREME file:");
     EXPECT_STREQ(ExportKindInfo(ExportKind::Depth).messageKey, "CreatingDepthFile");
     EXPECT_STREQ(ExportKindInfo(ExportKind::None).captionKey, "");
-    auto t = ExportDialogTextsFor(ExportKind::Xml, "/d/123.XML");
+    auto t = ExportDialogTextsFor(ExportKind::Xml);
     EXPECT_EQ(t.caption, "Export to XML");
-    EXPECT_EQ(t.message, "Creating XML file:\r\n/d/123.XML");
-    t = ExportDialogTextsFor(ExportKind::Bareme, "M.TXT", [](const std::string& key, const std::string&) { return key; });
+    EXPECT_EQ(t.message, "Creating XML file:");
+    t = ExportDialogTextsFor(ExportKind::Bareme, [](const std::string& key, const std::string&) { return key; });
     EXPECT_EQ(t.caption, "ExportToBareme");
-    EXPECT_EQ(t.message, "CreatingBaremeFile\r\nM.TXT");
+    EXPECT_EQ(t.message, "CreatingBaremeFile");
 }

@@ -31,9 +31,11 @@ TEST(CalculationSettings, SpinnersWrapAround) {
 }
 
 TEST(CalculationSettings, KeyFilterKeepsOneSignAndOneDecimalPoint) {
-    EXPECT_EQ(TypeIntoCalculationField("", "-1,5"), "-1.5");
-    EXPECT_EQ(TypeIntoCalculationField("", "-1,5-,.x"), "-1.5");
-    EXPECT_EQ(TypeIntoCalculationField("0.8", "\b6"), "0.6");
+    EXPECT_EQ(FilterCalculationKey("", '-'), '-');
+    EXPECT_EQ(FilterCalculationKey("-1.5", '-'), '\0');
+    EXPECT_EQ(FilterCalculationKey("-1.5", '.'), '\0');
+    EXPECT_EQ(FilterCalculationKey("-1.5", 'x'), '\0');
+    EXPECT_EQ(FilterCalculationKey("0.8", '\b'), '\b');
     EXPECT_EQ(FilterCalculationKey("1", ','), '.');
     EXPECT_EQ(FilterCalculationKey("1.2", ','), '\0');
     EXPECT_EQ(FilterCalculationKey("", 'e'), '\0');
