@@ -136,6 +136,7 @@ CliSession::CliSession(const Globals& globals, const SessionOptions& options) : 
     auto& s = ws.discharge.settings;
     ws.options.lists = options.lists;
     ws.options.reports = options.reports;
+    ws.options.summaryFields = options.summaryFields;
     if (options.numericalAverage) ws.options.useNumericalAverage = *options.numericalAverage;
     if (options.bottomCoefficient) s.defaultBottomCoefficient = *options.bottomCoefficient;
     if (options.depthPercent) s.depthPercent = static_cast<int16_t>(*options.depthPercent);

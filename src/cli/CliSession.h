@@ -8,6 +8,7 @@
 
 #include "cli/CliUserInterface.h"
 #include "cli/Command.h"
+#include "core/present/SummaryField.h"
 
 namespace fm {
 class TLang;
@@ -32,6 +33,7 @@ struct SessionOptions {
     // Set by the command, not the user: what it prints needs (see LoadOptions).
     bool lists = true;
     bool reports = true;
+    std::optional<SummaryFieldSet> summaryFields; // only these summary fields (LoadOptions)
 };
 
 // Usage lines of the session options, for the commands' --help texts.

@@ -54,6 +54,12 @@ std::string row(const std::vector<std::string>& fields, bool csv) {
     return out + "\n";
 }
 
+// The summary fields a row prints (summaryFields below): a load fills these alone.
+const SummaryFieldSet RowFields =
+    SummaryFieldsOf({SummaryField::SiteName, SummaryField::TotalDischarge, SummaryField::StDDischarge,
+                     SummaryField::Width, SummaryField::TotalArea, SummaryField::MeanDepth, SummaryField::MeanVelocity,
+                     SummaryField::NrOfVerticals, SummaryField::Overall});
+
 std::vector<std::string> summaryFields(const std::string& file, const Workspace& ws) {
     const SummaryView& s = ws.summary;
     const auto& m = ws.discharge.measurement;
@@ -160,9 +166,10 @@ int runSummary(const std::vector<std::string>& argsIn, const Globals& globals) {
     }
 #endif
 
-    // The row needs the summary fields alone.
+    // The row needs a few summary fields alone.
     options.lists = false;
     options.reports = false;
+    options.summaryFields = RowFields;
     BatchSession session(globals, options);
     BatchRun run;
     run.count = files.size();

@@ -5,7 +5,9 @@
 //
 // SummaryFieldName gives the field's object name in the main window ("ed" + the name), which is
 // also its key in the CLI's JSON document; the core itself never looks a field up by that name.
+#include <bitset>
 #include <cstddef>
+#include <initializer_list>
 #include <optional>
 #include <string_view>
 
@@ -38,6 +40,14 @@ inline constexpr size_t SummaryFieldCount = 0
     FM_SUMMARY_FIELDS(FM_SUMMARY_FIELD_COUNT)
 #undef FM_SUMMARY_FIELD_COUNT
     ;
+
+// A set of fields (bit i: the field of value i), e.g. the fields a caller prints.
+using SummaryFieldSet = std::bitset<SummaryFieldCount>;
+inline SummaryFieldSet SummaryFieldsOf(std::initializer_list<SummaryField> fields) {
+    SummaryFieldSet set;
+    for (SummaryField f : fields) set.set(static_cast<size_t>(f));
+    return set;
+}
 
 // "edWidth" for SummaryField::Width.
 const char* SummaryFieldName(SummaryField field);

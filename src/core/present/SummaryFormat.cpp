@@ -38,89 +38,94 @@ void FillMeasurementFields(SummaryView& s, const SummaryInput& in) {
     const DischargeResult& r = *in.result;
     const TarvoConfiguration& cfg = discharge.config;
     const CDischarge::MeasurementValues& m = discharge.measurement;
-    auto set = [&s](SummaryField field, std::string text) { s.fields.set(field, std::move(text)); };
+    // Only the fields the caller wants are formatted (a batch row needs a few).
+    auto put = [&s, &in](SummaryField field, auto&& text) {
+        if (in.Wants(field)) s.fields.set(field, text());
+    };
     auto tr = [&in](const char* key) { return in.translate(key, key); };
 
     s.widthIsZero = std::fabs(cfg.edge1Position - cfg.edge2Position) == 0.0f;
-    set(F::SiteName, discharge.siteName);
-    set(F::Blanking, f2(cfg.blanking * L));
-    set(F::Immersion, f2(cfg.immersion * L));
-    set(F::Averaging, strf("%d", cfg.measuringTime));
-    set(F::MaxDepth, f2(cfg.maxDepth * L));
+    put(F::SiteName, [&] { return discharge.siteName; });
+    put(F::Blanking, [&] { return f2(cfg.blanking * L); });
+    put(F::Immersion, [&] { return f2(cfg.immersion * L); });
+    put(F::Averaging, [&] { return strf("%d", cfg.measuringTime); });
+    put(F::MaxDepth, [&] { return f2(cfg.maxDepth * L); });
     {
         const int n = cfg.softwareVersion;
         const float version = n >= 1000 ? static_cast<float>(n) * 0.001f : static_cast<float>(n) * 0.01f;
-        set(F::Version, f2(version));
+        put(F::Version, [&] { return f2(version); });
     }
-    set(F::Operator, narrow(TarvoConfiguration::text(cfg.operatorName)));
-    set(F::LineHeading, f1(cfg.lineHeading));
-    set(F::NrOfVerticals, strf("%d", r.verticals));
-    set(F::RatedQ, f2(m.ratedDischarge * Q));
-    set(F::EstimatedWidth, f2(m.estimatedWidth * L));
-    set(F::FirstEdge, f2(cfg.edge1Position * L));
-    set(F::LastEdge, f2(cfg.edge2Position * L));
-    set(F::Quality, QualityText(cfg, in.pointHeader, in.translate));
-    set(F::StationNr, narrow(TarvoConfiguration::text(cfg.stationNumber)));
-    set(F::MeasurementNr, narrow(TarvoConfiguration::text(cfg.measurementNumber)));
-    set(F::CalibrationDate, narrow(TarvoConfiguration::text(cfg.calibrationDate)));
-    set(F::Instrument, discharge.instrumentName);
-    set(F::SerialNr, discharge.serialNumber);
-    set(F::DepthSensor, m.depthSensor >= 1 ? "ON" : "OFF");
-    set(F::Guidance, m.guidance >= 1 ? tr("ENABLED") : tr("DISABLED"));
-    set(F::DepthCalibrationTime, FormatDateTime(dateTimeFormat(in), m.depthCalibrationTime));
-    set(F::DepthCalibration, f1(m.depthCalibrationValue));
-    set(F::Units, discharge.unitSystemName);
+    put(F::Operator, [&] { return narrow(TarvoConfiguration::text(cfg.operatorName)); });
+    put(F::LineHeading, [&] { return f1(cfg.lineHeading); });
+    put(F::NrOfVerticals, [&] { return strf("%d", r.verticals); });
+    put(F::RatedQ, [&] { return f2(m.ratedDischarge * Q); });
+    put(F::EstimatedWidth, [&] { return f2(m.estimatedWidth * L); });
+    put(F::FirstEdge, [&] { return f2(cfg.edge1Position * L); });
+    put(F::LastEdge, [&] { return f2(cfg.edge2Position * L); });
+    put(F::Quality, [&] { return QualityText(cfg, in.pointHeader, in.translate); });
+    put(F::StationNr, [&] { return narrow(TarvoConfiguration::text(cfg.stationNumber)); });
+    put(F::MeasurementNr, [&] { return narrow(TarvoConfiguration::text(cfg.measurementNumber)); });
+    put(F::CalibrationDate, [&] { return narrow(TarvoConfiguration::text(cfg.calibrationDate)); });
+    put(F::Instrument, [&] { return discharge.instrumentName; });
+    put(F::SerialNr, [&] { return discharge.serialNumber; });
+    put(F::DepthSensor, [&] { return m.depthSensor >= 1 ? "ON" : "OFF"; });
+    put(F::Guidance, [&] { return m.guidance >= 1 ? tr("ENABLED") : tr("DISABLED"); });
+    put(F::DepthCalibrationTime, [&] { return FormatDateTime(dateTimeFormat(in), m.depthCalibrationTime); });
+    put(F::DepthCalibration, [&] { return f1(m.depthCalibrationValue); });
+    put(F::Units, [&] { return discharge.unitSystemName; });
     // The start edge of the configuration block: the loaders of every instrument fill it, while
     // the measurement-level copy is filled by the point loaders only.
-    set(F::StartEdge, cfg.startEdge != 0 ? tr("RIGHT") : tr("LEFT"));
-    set(F::GaugeStart, f3(cfg.waterLevel1 * L));
-    set(F::GaugeEnd, f3(cfg.waterLevel2 * L));
+    put(F::StartEdge, [&] { return cfg.startEdge != 0 ? tr("RIGHT") : tr("LEFT"); });
+    put(F::GaugeStart, [&] { return f3(cfg.waterLevel1 * L); });
+    put(F::GaugeEnd, [&] { return f3(cfg.waterLevel2 * L); });
     {
         const int method = m.measurementMethod;
-        set(F::MeasureMethod, method >= 0 && method <= LastNamedMethod ? tr(MeasurementMethodName(method)) : "");
+        put(F::MeasureMethod, [&] {
+            return method >= 0 && method <= LastNamedMethod ? tr(MeasurementMethodName(method)) : "";
+        });
     }
-    set(F::SectionMethod, SectionMethodName(in.languageIndex, m.sectionMethod));
-    set(F::PointOffset, f2(m.pointOffset * L));
-    set(F::SensorOffset, f2(m.sensorOffset * L));
-    set(F::SensorTopOffset, f2(m.sensorTopOffset * L));
-    set(F::MaxAngle, f1(m.maxFlowAngle));
-    set(F::MinCorrelation, strf("%d", m.minCorrelation));
-    set(F::MinSNR, f1(m.minSnr));
-    set(F::MaxDischargeVertical, strf("%d", m.maxDischargePerVertical));
-    set(F::MaxSinglePointDepth, f2(m.maxSinglePointDepth * L));
-    set(F::MaxStandardDeviation, f2(m.maxStandardDeviation * L));
-    set(F::MeanIceThickness, f2(m.meanIceThickness * L));
-    set(F::MeanSlushThickness, f2(m.meanSlushThickness * L));
-    set(F::SlushArea, f2(m.slushArea * A));
-    set(F::SlushAreaPercent, f2(r.area > 0 ? r.slushArea / r.area * 100.0f : 0.0f));
+    put(F::SectionMethod, [&] { return SectionMethodName(in.languageIndex, m.sectionMethod); });
+    put(F::PointOffset, [&] { return f2(m.pointOffset * L); });
+    put(F::SensorOffset, [&] { return f2(m.sensorOffset * L); });
+    put(F::SensorTopOffset, [&] { return f2(m.sensorTopOffset * L); });
+    put(F::MaxAngle, [&] { return f1(m.maxFlowAngle); });
+    put(F::MinCorrelation, [&] { return strf("%d", m.minCorrelation); });
+    put(F::MinSNR, [&] { return f1(m.minSnr); });
+    put(F::MaxDischargeVertical, [&] { return strf("%d", m.maxDischargePerVertical); });
+    put(F::MaxSinglePointDepth, [&] { return f2(m.maxSinglePointDepth * L); });
+    put(F::MaxStandardDeviation, [&] { return f2(m.maxStandardDeviation * L); });
+    put(F::MeanIceThickness, [&] { return f2(m.meanIceThickness * L); });
+    put(F::MeanSlushThickness, [&] { return f2(m.meanSlushThickness * L); });
+    put(F::SlushArea, [&] { return f2(m.slushArea * A); });
+    put(F::SlushAreaPercent, [&] { return f2(r.area > 0 ? r.slushArea / r.area * 100.0f : 0.0f); });
     if (const UncertaintyResult* u = in.uncertainty) {
-        set(F::Overall, f1(u->overall));
-        set(F::NrStationsUncertainty, f1(u->verticals));
-        set(F::Accuracy, f1(u->accuracy));
-        set(F::DepthUncertainty, f1(u->depth));
-        set(F::MethodUncertainty, f1(u->method));
-        set(F::VelUncertainty, f1(u->velocity));
-        set(F::WidthUncertainty, f1(u->width));
+        put(F::Overall, [&] { return f1(u->overall); });
+        put(F::NrStationsUncertainty, [&] { return f1(u->verticals); });
+        put(F::Accuracy, [&] { return f1(u->accuracy); });
+        put(F::DepthUncertainty, [&] { return f1(u->depth); });
+        put(F::MethodUncertainty, [&] { return f1(u->method); });
+        put(F::VelUncertainty, [&] { return f1(u->velocity); });
+        put(F::WidthUncertainty, [&] { return f1(u->width); });
     }
-    set(F::WettedPerimeter, f3(r.wettedPerimeter * L));
-    set(F::TotalDischarge, f4(r.discharge * Q));
+    put(F::WettedPerimeter, [&] { return f3(r.wettedPerimeter * L); });
+    put(F::TotalDischarge, [&] { return f4(r.discharge * Q); });
     if (in.torvelImport) {
         s.stdDischargeVisible = false;
-        set(F::StDDischarge, "");
+        put(F::StDDischarge, [&] { return ""; });
     } else {
-        set(F::StDDischarge, f2(r.dischargeStd * Q));
+        put(F::StDDischarge, [&] { return f2(r.dischargeStd * Q); });
     }
-    {
+    put(F::DateTime, [&] {
         std::string text = FormatDateTime(dateTimeFormat(in), m.startTime);
         if (m.endTime != m.startTime) text += FormatDateTime(" > hh:nn:ss", m.endTime);
-        set(F::DateTime, text);
-    }
+        return text;
+    });
     if (r.maxSurfaceVelocity != -9999.0f) {
-        set(F::MeanSurfaceVelocity, f3(r.meanSurfaceVelocity * V));
-        set(F::MaxSurfaceVelocity, f3(r.maxSurfaceVelocity * V));
+        put(F::MeanSurfaceVelocity, [&] { return f3(r.meanSurfaceVelocity * V); });
+        put(F::MaxSurfaceVelocity, [&] { return f3(r.maxSurfaceVelocity * V); });
     } else {
-        set(F::MeanSurfaceVelocity, "");
-        set(F::MaxSurfaceVelocity, "");
+        put(F::MeanSurfaceVelocity, [&] { return ""; });
+        put(F::MaxSurfaceVelocity, [&] { return ""; });
     }
 }
 
@@ -130,7 +135,9 @@ void FillTotals(SummaryView& s, const SummaryInput& in) {
     const CDischarge& discharge = *in.discharge;
     const DischargeResult& r = *in.result;
     const CDischarge::MeasurementValues& m = discharge.measurement;
-    auto set = [&s](SummaryField field, std::string text) { s.fields.set(field, std::move(text)); };
+    auto put = [&s, &in](SummaryField field, auto&& text) {
+        if (in.Wants(field)) s.fields.set(field, text());
+    };
 
     const float width = std::fabs(discharge.config.edge1Position - discharge.config.edge2Position);
     for (const auto& v : discharge.Verticals()) {
@@ -140,16 +147,17 @@ void FillTotals(SummaryView& s, const SummaryInput& in) {
         if (v.meanVelocity > s.maxVelocity) s.maxVelocity = v.meanVelocity;
     }
 
-    set(F::Width, f2(width * L));
-    set(F::TotalArea, f3(r.area * A));
-    set(F::HydrRadius, r.wettedPerimeter > 0 ? f3(r.area / r.wettedPerimeter * L) : std::string("0"));
-    set(F::MeanDepth, f3(r.meanDepth * L));
-    set(F::MeanVelocity, f3(r.meanVelocity * V));
-    set(F::MinVelocity, f3(s.minVelocity * V));
-    set(F::MaxVelocity, f3(s.maxVelocity * V));
-    set(F::SurfaceFactor, m.measurementMethod == IsoSurface ? f2(m.surfaceCoefficient) : std::string("--"));
-    set(F::IceFactor, IsIceMethod(m.measurementMethod) ? f2(m.iceCoefficient) : std::string("--"));
-    set(F::IceCoefficient, s.field(F::IceFactor));
+    put(F::Width, [&] { return f2(width * L); });
+    put(F::TotalArea, [&] { return f3(r.area * A); });
+    put(F::HydrRadius, [&] { return r.wettedPerimeter > 0 ? f3(r.area / r.wettedPerimeter * L) : std::string("0"); });
+    put(F::MeanDepth, [&] { return f3(r.meanDepth * L); });
+    put(F::MeanVelocity, [&] { return f3(r.meanVelocity * V); });
+    put(F::MinVelocity, [&] { return f3(s.minVelocity * V); });
+    put(F::MaxVelocity, [&] { return f3(s.maxVelocity * V); });
+    put(F::SurfaceFactor, [&] { return m.measurementMethod == IsoSurface ? f2(m.surfaceCoefficient) : std::string("--"); });
+    const auto iceFactor = [&] { return IsIceMethod(m.measurementMethod) ? f2(m.iceCoefficient) : std::string("--"); };
+    put(F::IceFactor, iceFactor);
+    put(F::IceCoefficient, iceFactor);
     s.iceSeriesActive = IsIceMethod(m.measurementMethod);
 }
 

@@ -26,15 +26,19 @@ struct SummaryInput {
     const PointHeader* pointHeader = nullptr; // a point measurement's header: its quality label
     int languageIndex = 0;                 // row of the section-method names
     Translator translate;                 // ENABLED/DISABLED, LEFT/RIGHT, method names
+    // The fields to fill; none: every field. The others stay unfilled (a batch row formats the
+    // few it prints).
+    const SummaryFieldSet* only = nullptr;
+    bool Wants(SummaryField field) const { return !only || only->test(static_cast<size_t>(field)); }
 };
 
-// Every field but the totals: site, configuration, settings, uncertainty, discharge, date-time and
-// surface velocities. Sets widthIsZero and stdDischargeVisible.
+// Every field but the totals (those in.only holds): site, configuration, settings, uncertainty,
+// discharge, date-time and surface velocities. Sets widthIsZero and stdDischargeVisible.
 void FillMeasurementFields(SummaryView& view, const SummaryInput& in);
 
 // The verticals that count (valid, with a good cell) and their velocity range, then the totals
-// panel: width, area, hydraulic radius, depth, velocities, surface and ice factors. Sets
-// shownVerticals, min/maxVelocity and iceSeriesActive.
+// panel (the fields in.only holds): width, area, hydraulic radius, depth, velocities, surface and
+// ice factors. Sets shownVerticals, min/maxVelocity and iceSeriesActive.
 void FillTotals(SummaryView& view, const SummaryInput& in);
 
 // The two summary memos: the captions (with their unit texts) beside the field texts, then the

@@ -22,8 +22,11 @@ void Workspace::ShowMeasurement(const DischargeResult& r, const UncertaintyResul
     summary = std::move(fresh);
     SummaryView& s = summary;
 
+    // A batch row asks for a few fields: nothing else on show is built.
+    const SummaryFieldSet* only = options.summaryFields ? &*options.summaryFields : nullptr;
+
     // Counter, chart titles, selector range.
-    s.powerLawSeriesTitle = PowerLawSeriesTitle();
+    if (!only) s.powerLawSeriesTitle = PowerLawSeriesTitle();
     s.profileSelectorMax = r.verticals;
 
     SummaryInput in;
@@ -37,16 +40,19 @@ void Workspace::ShowMeasurement(const DischargeResult& r, const UncertaintyResul
     in.dateFormat = units.DateDisplayFormat;
     in.torvelImport = TraitsOf(origin).torvelImport;
     in.pointHeader = IsPointMeasurement(origin) ? &point.header : nullptr;
-    in.languageIndex = LanguageIndex();
     in.translate = translate;
+    in.only = only;
+    in.languageIndex = in.Wants(SummaryField::SectionMethod) ? LanguageIndex() : 0;
     FillMeasurementFields(s, in);
 
     // Notes: the memo holds the configuration's notes as one line; the notes page gets the
     // general block on top of the per-vertical notes of the loader.
-    const std::string notesText = utf8ToCp1252(utf16ToUtf8(TarvoConfiguration::text(discharge.config.notes)));
-    s.memoNotes = {notesText};
-    notes.insert(notes.begin(), {translate("__General__", "_ General _"), notesText + " ", " ",
-                                 translate("__Verticals__", "_ Verticals _")});
+    if (!only) {
+        const std::string notesText = utf8ToCp1252(utf16ToUtf8(TarvoConfiguration::text(discharge.config.notes)));
+        s.memoNotes = {notesText};
+        notes.insert(notes.begin(), {translate("__General__", "_ General _"), notesText + " ", " ",
+                                     translate("__Verticals__", "_ Verticals _")});
+    }
 
     // The quality-check report reads the fields filled so far.
     if (options.reports) BuildQualityCheckTables(s.qualityReport, MakeReportSource());
@@ -61,7 +67,7 @@ void Workspace::ShowMeasurement(const DischargeResult& r, const UncertaintyResul
     }
 
     FillTotals(s, in);
-    BuildSummaryMemos(s, captions);
+    if (!only) BuildSummaryMemos(s, captions);
 
     // The measurement report, from the very texts on show.
     if (options.reports) BuildMeasurementReport(s.report, MakeReportSource());

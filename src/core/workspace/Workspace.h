@@ -52,6 +52,8 @@ struct LoadOptions {
     // What a load builds besides the records and the summary fields (a batch asks for less):
     bool lists = true;   // the point loader's text lists (tables, warnings, issues, grids, QA fields)
     bool reports = true; // the measurement report and the quality-check report documents
+    // Set: only these summary fields are filled, and no memos, notes or chart titles (a batch row).
+    std::optional<SummaryFieldSet> summaryFields;
 };
 
 // How an open ended.
