@@ -1,6 +1,7 @@
 #include "support/AtomicFile.h"
 #include "support/SafeFiles.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -235,25 +236,31 @@ std::optional<std::string> readFile(const std::string& path, size_t maxBytes, Re
         ::close(fd);
         return fail(0, tooLarge());
     }
-    std::string data;
-    data.reserve(static_cast<size_t>(st.st_size));
-    char buf[65536];
+    // Read straight into the text, one byte more than the size asked for: a read that returns the
+    // whole file and less than was asked is at the end, so a file takes one read, not two (batch
+    // loads of thousands of files pay for every call). A file that grew meanwhile reads on.
+    const size_t expected = static_cast<size_t>(st.st_size);
+    std::string data(std::max<size_t>(expected + 1, 4096), '\0');
+    size_t used = 0;
     for (;;) {
-        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (used == data.size()) data.resize(std::min(data.size() * 2, std::max(maxBytes, maxBytes + 1)));
+        const size_t asked = data.size() - used;
+        ssize_t n = ::read(fd, data.data() + used, asked);
         if (n < 0) {
             if (errno == EINTR) continue;
             int err = errno;
             ::close(fd);
             return fail(err);
         }
-        if (n == 0) break;
-        if (data.size() + static_cast<size_t>(n) > maxBytes) {
+        used += static_cast<size_t>(n);
+        if (used > maxBytes) {
             ::close(fd);
             return fail(0, tooLarge());
         }
-        data.append(buf, static_cast<size_t>(n));
+        if (n == 0 || (static_cast<size_t>(n) < asked && used == expected)) break;
     }
     ::close(fd);
+    data.resize(used);
     return data;
 }
 

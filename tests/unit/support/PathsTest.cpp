@@ -70,6 +70,27 @@ TEST(AtomicFile, WritesReplacesAndReports) {
     EXPECT_FALSE(readFile(p, 3));       // over the size guard
 }
 
+// Sizes around the first read's buffer (the size + 1, at least 4 KiB) and its growth, and files
+// that are not what their size says (/proc): every byte comes back, the size guard holds.
+TEST(AtomicFile, ReadsEveryByteOfEverySize) {
+    fm::test::TempDir dir;
+    for (size_t size : {size_t{0}, size_t{1}, size_t{4095}, size_t{4096}, size_t{4097}, size_t{70000}}) {
+        std::string bytes(size, '\0');
+        for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>(i * 7 + i / 251);
+        const std::string p = dir.file("f" + std::to_string(size));
+        ASSERT_TRUE(writeFileAtomic(p, bytes));
+        EXPECT_EQ(readFile(p), bytes) << size;
+        EXPECT_TRUE(readFile(p, size)) << size;
+        if (size > 0) {
+            EXPECT_FALSE(readFile(p, size - 1)) << size;
+        }
+    }
+    // Size 0 on stat, text on read.
+    const auto status = readFile("/proc/self/status");
+    ASSERT_TRUE(status);
+    EXPECT_NE(status->find("Name:"), std::string::npos);
+}
+
 TEST(AtomicFile, UnwritableFolderLeavesOldFile) {
     if (!fm::test::permissionsEnforced()) GTEST_SKIP() << "root ignores permissions";
     fm::test::TempDir dir;
