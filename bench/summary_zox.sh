@@ -6,14 +6,13 @@
 # cache folder, the files' folder).
 # Sizes: BENCH_ZOX_FILES (2000), BENCH_DISTINCT (50), BENCH_RUNS (3).
 # Targets: within 3x cat with --jobs 1, within 2x with --jobs 2.
-# Measured (2 shared cores, others building; processor seconds are the steadier figure):
-#   cat 0.05 s; --jobs 1 0.20 s = 4.0x (wall 0.64 s vs 0.19 s = 3.4x); --jobs 2 0.26 s (wall 2.0x);
-#   max RSS 16.6 MB for 500 files, 17.1 MB for 2 000 (flat); no file left behind.
-# What remains: about 0.04 s of the 0.20 s is starting the process (flowmere-cli links Qt 6 Gui
-# for the PDF report: some 45 shared libraries to map and relocate), so the loads themselves run
-# near 3.2x cat (about 80 us a file: reading, CRC, decoding, the discharge and uncertainty, the
-# summary fields). Moving the PDF report out of the CLI's own image (a helper program or a module
-# loaded on demand) is the next step towards 3x.
+# Measured on an idle machine (2 cores, BENCH_RUNS=5), 2026-12-15:
+#   cat 0.06 s; --jobs 1 0.13 s wall = 2.2x (processor 0.12 s = 2.0x); --jobs 2 0.07 s wall = 1.2x
+#   (processor 0.12 s); max RSS 5.8 MB for 500 files, 6.1 MB for 2 000 (flat); no file left behind.
+#   Before (same machine, idle): --jobs 1 3.4x, --jobs 2 2.8x, RSS 17 MB. What changed: the CLI
+#   links no Qt (the PDF report is a module loaded on demand), the ZOX computation formats its
+#   trace only when written, a summary load fills only the fields a row prints, workers take
+#   items in shares and answer in bunches, one read per file.
 # Usage: summary_zox.sh BIN_DIR SOURCE_DIR
 set -u
 bin=$1
