@@ -3,27 +3,15 @@
 # (a set of distinct ones, copied up to the count) on two worker processes, as files per second,
 # with the size of the PDFs written. Sizes: BENCH_PDF_FILES, BENCH_PDF_DISTINCT, BENCH_PDF_JOBS.
 # Usage: report_pdf_batch.sh BIN_DIR SOURCE_DIR
-set -u
-bin=$1
+source "$(dirname "$0")/lib/bench.sh" "$@"
 count=${BENCH_PDF_FILES:-200}
 distinct=${BENCH_PDF_DISTINCT:-20}
 jobs=${BENCH_PDF_JOBS:-2}
-cli="$bin/flowmere-cli"
 [ -x "$bin/zox_gen" ] || { echo "zox_gen not built: skipped"; exit 0; }
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-export FLOWMERE_NOW="2026-01-02 03:04:05"
+fixed_clock
 printf '[Settings]\r\n' >"$work/Flowmere.INI"
-mkdir -p "$work/zox" "$work/pdf"
-for i in $(seq 1 "$distinct"); do
-  "$bin/zox_gen" --seed "$i" --verticals $((10 + i % 20)) "$work/zox/g$i.ZOX" >/dev/null || exit 1
-done
-: >"$work/list"
-for i in $(seq 1 "$count"); do
-  cp "$work/zox/g$(((i - 1) % distinct + 1)).ZOX" "$work/zox/m$i.ZOX"
-  echo "$work/zox/m$i.ZOX" >>"$work/list"
-done
-rm -f "$work"/zox/g*.ZOX
+mkdir -p "$work/pdf"
+zox_batch "$work/zox" "$work/list" "$count" "$distinct" 10 20 || exit 1
 if ! "$cli" --settings "$work/Flowmere.INI" export report "$work/zox/m1.ZOX" --format pdf -o "$work/probe.pdf" >/dev/null 2>&1; then
   echo "flowmere-cli writes no PDF (built without Qt Gui?): skipped"
   exit 0

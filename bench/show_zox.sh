@@ -3,11 +3,8 @@
 # with 10 points per vertical and raw samples: start-up, decoding, side files, discharge, ISO 748,
 # quality issues, verticals table, summary.
 # Usage: show_zox.sh BIN_DIR SOURCE_DIR
-set -u
-bin=$1
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-zox="$tmp/BENCH.ZOX"
+source "$(dirname "$0")/lib/bench.sh" "$@"
+zox="$work/BENCH.ZOX"
 if ! "$bin/zox_gen" --verticals 40 --method 10 --multipoints 10 --samples 3 --issues "$zox" >/dev/null 2>&1; then
   echo "zox_gen failed; nothing measured"
   exit 0
@@ -17,9 +14,5 @@ runs=${RUNS:-50}
 for mode in text json; do
   opt=()
   [ $mode = json ] && opt=(--json)
-  start=$(date +%s%N)
-  for _ in $(seq "$runs"); do "$bin/flowmere-cli" show "$zox" "${opt[@]}" >/dev/null; done
-  end=$(date +%s%N)
-  awk -v ns=$((end - start)) -v n="$runs" -v m="$mode" -v b="$(stat -c %s "$zox")" \
-    'BEGIN { printf "flowmere-cli show (%s), ZOX 40 verticals x 10 points (%d bytes): %.2f ms per run (%d runs)\n", m, b, ns / 1e6 / n, n }'
+  echo "flowmere-cli show ($mode), ZOX 40 verticals x 10 points ($(stat -c %s "$zox") bytes): $(ms_per_run "$runs" "$cli" show "$zox" "${opt[@]}") ms per run ($runs runs)"
 done

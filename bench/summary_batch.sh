@@ -4,15 +4,11 @@
 # the same files. The measurements are generated here (a set of distinct ones, copied up to the
 # count). Sizes: BENCH_ZOX_FILES, BENCH_TARVO_FILES, BENCH_DISTINCT.
 # Usage: summary_batch.sh BIN_DIR SOURCE_DIR
-set -u
-bin=$1
+source "$(dirname "$0")/lib/bench.sh" "$@"
 zox_count=${BENCH_ZOX_FILES:-10000}
 tarvo_count=${BENCH_TARVO_FILES:-2000}
 distinct=${BENCH_DISTINCT:-100}
-cli="$bin/flowmere-cli"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-export FLOWMERE_NOW="2026-01-02 03:04:05"
+fixed_clock
 printf '[Settings]\r\n' >"$work/Flowmere.INI"
 
 now() { date +%s%N; }
@@ -44,17 +40,7 @@ measure() { # label, list file, files per measurement for cat
 
 # ZOX files.
 if [ -x "$bin/zox_gen" ]; then
-  mkdir -p "$work/zox"
-  for i in $(seq 1 "$distinct"); do
-    "$bin/zox_gen" --seed "$i" --verticals $((10 + i % 20)) "$work/zox/g$i.ZOX" >/dev/null || exit 1
-  done
-  : >"$work/zox.list"
-  for i in $(seq 1 "$zox_count"); do
-    f="$work/zox/m$i.ZOX"
-    cp "$work/zox/g$(((i - 1) % distinct + 1)).ZOX" "$f"
-    echo "$f" >>"$work/zox.list"
-  done
-  rm -f "$work"/zox/g*.ZOX
+  zox_batch "$work/zox" "$work/zox.list" "$zox_count" "$distinct" 10 20 || exit 1
   cp "$work/zox.list" "$work/zox.list.cat"
   measure "ZOX" "$work/zox.list"
 else

@@ -14,32 +14,20 @@
 #   trace only when written, a summary load fills only the fields a row prints, workers take
 #   items in shares and answer in bunches, one read per file.
 # Usage: summary_zox.sh BIN_DIR SOURCE_DIR
-set -u
-bin=$1
+source "$(dirname "$0")/lib/bench.sh" "$@"
 count=${BENCH_ZOX_FILES:-2000}
 distinct=${BENCH_DISTINCT:-50}
 runs=${BENCH_RUNS:-3}
-cli="$bin/flowmere-cli"
 if [ ! -x "$bin/zox_gen" ] || [ ! -x /usr/bin/time ]; then
   echo "zox_gen or /usr/bin/time missing: skipped"
   exit 0
 fi
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-export FLOWMERE_NOW="2026-01-02 03:04:05"
+fixed_clock
 export XDG_CACHE_HOME="$work/cache" XDG_CONFIG_HOME="$work/config"
 printf '[Settings]\r\n' >"$work/Flowmere.INI"
 
-mkdir -p "$work/gen" "$work/zox"
-for i in $(seq 1 "$distinct"); do
-  # 12..22 verticals: 11 to 21 KB, about 16 KB on average.
-  "$bin/zox_gen" --seed "$i" --verticals $((12 + i % 11)) "$work/gen/g$i.ZOX" >/dev/null || exit 1
-done
-for i in $(seq 1 "$count"); do
-  f="$work/zox/m$i.ZOX"
-  cp "$work/gen/g$(((i - 1) % distinct + 1)).ZOX" "$f"
-  echo "$f" >>"$work/all.list"
-done
+# 12..22 verticals: 11 to 21 KB, about 16 KB on average.
+zox_batch "$work/zox" "$work/all.list" "$count" "$distinct" 12 11 || exit 1
 head -n $((count / 4)) "$work/all.list" >"$work/quarter.list"
 bytes=$(xargs -a "$work/all.list" cat | wc -c)
 echo "files: $count, $((bytes / count)) bytes each on average"

@@ -2,19 +2,13 @@
 # flowmere-cli answers --help and --version, refuses unknown commands, and takes the global options
 # --settings and --now before or after the command; "--" ends the options (also for zox_upgrade), so
 # a file whose name starts with '-' is a file.
-set -u
-bin=$1
-src=$2
-cli="$bin/flowmere-cli"
-fail=0
+source "$(dirname "$0")/lib/common.sh" "$@"
 "$cli" --help | grep -q "Usage: flowmere-cli" || { echo "help missing"; fail=1; }
 "$cli" --version | grep -q "flowmere-cli " || { echo "version missing"; fail=1; }
 "$cli" no-such-command 2>/dev/null && { echo "unknown command accepted"; fail=1; }
 
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
 unset FLOWMERE_NOW
-cp "$src/examples/zox/RIVER1.ZOX" "$tmp/"
+cp "$src/examples/zox/RIVER1.ZOX" "$work/"
 now="2026-01-02 03:04:05"
 # name | arguments (the INI and the output are named after the case)
 cases=(
@@ -27,24 +21,24 @@ for entry in "${cases[@]}"; do
   args=()
   for w in $line; do
     case "$w" in
-      @INI) args+=("$tmp/$name.INI") ;;
+      @INI) args+=("$work/$name.INI") ;;
       @NOW) args+=("$now") ;;
-      @FILE) args+=("$tmp/RIVER1.ZOX") ;;
-      @OUT) args+=("$tmp/$name.XML") ;;
+      @FILE) args+=("$work/RIVER1.ZOX") ;;
+      @OUT) args+=("$work/$name.XML") ;;
       *) args+=("$w") ;;
     esac
   done
-  "$cli" "${args[@]}" >/dev/null 2>"$tmp/err" || { echo "$name: refused: $(cat "$tmp/err")"; fail=1; continue; }
-  [ -f "$tmp/$name.INI" ] || { echo "$name: --settings not used"; fail=1; }
-  grep -q "2026" "$tmp/$name.XML" || { echo "$name: --now not used"; fail=1; }
-  [ "$name" = before ] || cmp -s "$tmp/before.XML" "$tmp/$name.XML" || { echo "$name: differs from the options before the command"; fail=1; }
+  "$cli" "${args[@]}" >/dev/null 2>"$work/err" || { echo "$name: refused: $(cat "$work/err")"; fail=1; continue; }
+  [ -f "$work/$name.INI" ] || { echo "$name: --settings not used"; fail=1; }
+  grep -q "2026" "$work/$name.XML" || { echo "$name: --now not used"; fail=1; }
+  [ "$name" = before ] || cmp -s "$work/before.XML" "$work/$name.XML" || { echo "$name: differs from the options before the command"; fail=1; }
 done
-"$cli" export xml "$tmp/RIVER1.ZOX" -o "$tmp/bad.XML" --now "yesterday" 2>/dev/null
+"$cli" export xml "$work/RIVER1.ZOX" -o "$work/bad.XML" --now "yesterday" 2>/dev/null
 [ $? = 2 ] || { echo "a bad --now after the command is not a usage error"; fail=1; }
 
-cp "$src/examples/zox/RIVER1.ZOX" "$tmp/-x.ZOX"
+cp "$src/examples/zox/RIVER1.ZOX" "$work/-x.ZOX"
 (
-  cd "$tmp" || exit 1
+  cd "$work" || exit 1
   "$cli" --settings s.ini show -x.ZOX >/dev/null 2>&1 && { echo "-x.ZOX taken as a file without --"; exit 1; }
   "$cli" --settings s.ini show -- -x.ZOX >/dev/null || { echo "show -- -x.ZOX failed"; exit 1; }
   "$cli" --settings s.ini export xml -o out.xml -- -x.ZOX >/dev/null || { echo "export -- -x.ZOX failed"; exit 1; }

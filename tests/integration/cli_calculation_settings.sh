@@ -2,16 +2,11 @@
 # The calculation settings in flowmere-cli: every key of the settings file is in force, each option
 # gives the same result as its stored key, an option replaces the stored key, and show --json
 # says which settings were used.
-set -u
-bin=$(cd "$1" && pwd)
-src=$2
-fail=0
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-cp "$src/examples/zox/RIVER1.ZOX" "$tmp/"
-cp -r "$src/examples/tarvo/clean/." "$tmp/"
+source "$(dirname "$0")/lib/common.sh" "$@"
+cp "$src/examples/zox/RIVER1.ZOX" "$work/"
+cp -r "$src/examples/tarvo/clean/." "$work/"
 
-python3 - "$bin/flowmere-cli" "$tmp" <<'PY' || fail=1
+python3 - "$bin/flowmere-cli" "$work" <<'PY' || fail=1
 import json, os, subprocess, sys
 cli, tmp = sys.argv[1], sys.argv[2]
 zox, tarvo = os.path.join(tmp, "RIVER1.ZOX"), os.path.join(tmp, "MEAS.cfg")

@@ -2,18 +2,8 @@
 # flowmere-cli edit on each instrument: only the edited fields change (every other byte the same),
 # the totals move as the edge discharge says, backups from the first edit only, --dry-run and bad
 # values write nothing, and a kill at any moment leaves each file old or new, never torn.
-set -u
-bin=$1
-src=$2
-cli="$bin/flowmere-cli"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail=0
-check() { # description, then the command; the command must succeed
-  local what=$1; shift
-  "$@" || { echo "FAIL: $what"; fail=1; }
-}
-export FLOWMERE_NOW="2026-01-02 03:04:05"
+source "$(dirname "$0")/lib/common.sh" "$@"
+fixed_clock
 export XDG_CACHE_HOME="$work/cache" XDG_CONFIG_HOME="$work/config"
 # The CLI stages its edits in $TMPDIR; a killed run leaves its folder there, removed with $work.
 export TMPDIR="$work"

@@ -1,19 +1,13 @@
 #!/usr/bin/env bash
 # Lists of measurements for archive runs: --files-from FILE or - (stdin) for summary, export and
 # show --json, and summary --jsonl, whose outputs of separate runs concatenate.
-set -u
-bin=$(cd "$1" && pwd)
-src=$(cd "$2" && pwd)
-cli="$bin/flowmere-cli"
-fail=0
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-export FLOWMERE_NOW="2026-01-02 03:04:05"
-mkdir -p "$tmp/a b" "$tmp/out"
-cp "$src/examples/zox/RIVER1.ZOX" "$src/examples/zox/ICE.ZOX" "$tmp/"
-cp "$src/examples/zox/IMPERIAL.ZOX" "$tmp/a b/"           # a folder name with a blank
-cp -r "$src/examples/tarvo/clean/MEAS.cfg" "$src/examples/tarvo/clean/MEAS" "$tmp/"
-cd "$tmp"
+source "$(dirname "$0")/lib/common.sh" "$@"
+fixed_clock
+mkdir -p "$work/a b" "$work/out"
+cp "$src/examples/zox/RIVER1.ZOX" "$src/examples/zox/ICE.ZOX" "$work/"
+cp "$src/examples/zox/IMPERIAL.ZOX" "$work/a b/"           # a folder name with a blank
+cp -r "$src/examples/tarvo/clean/MEAS.cfg" "$src/examples/tarvo/clean/MEAS" "$work/"
+cd "$work"
 # CR LF line ends and an empty line are taken in stride.
 printf 'RIVER1.ZOX\r\n\r\na b/IMPERIAL.ZOX\r\nMEAS.cfg\r\n' >list.txt
 printf 'ICE.ZOX\n' >list2.txt

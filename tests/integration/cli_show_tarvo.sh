@@ -1,24 +1,18 @@
 #!/usr/bin/env bash
 # flowmere-cli show on the committed Tarvo examples: the summary texts, the JSON document (parsed
 # and checked), the settings that change the display, and the failure messages with their exit status.
-set -u
-bin=$1
-src=$2
-cli="$bin/flowmere-cli"
-fail=0
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-cp -r "$src/examples/tarvo/clean" "$tmp/clean"
-cfg="$tmp/clean/MEAS.cfg"
+source "$(dirname "$0")/lib/common.sh" "$@"
+cp -r "$src/examples/tarvo/clean" "$work/clean"
+cfg="$work/clean/MEAS.cfg"
 
-out=$("$cli" show "$cfg" 2>"$tmp/err") || { echo "show failed: $(cat "$tmp/err")"; fail=1; }
-[ -s "$tmp/err" ] && { echo "unexpected messages: $(cat "$tmp/err")"; fail=1; }
+out=$("$cli" show "$cfg" 2>"$work/err") || { echo "show failed: $(cat "$work/err")"; fail=1; }
+[ -s "$work/err" ] && { echo "unexpected messages: $(cat "$work/err")"; fail=1; }
 grep -q "^Site:                : MEAS " <<<"$out" || { echo "site line missing"; fail=1; }
 grep -q "^Discharge(m³/s)      : [0-9]*\.[0-9]\{4\} " <<<"$out" || { echo "discharge line missing"; fail=1; }
 grep -q "^Wetted Perimeter(m)  : " <<<"$out" || { echo "second memo missing"; fail=1; }
 
-"$cli" show "$cfg" --json >"$tmp/doc.json" || { echo "show --json failed"; fail=1; }
-python3 - "$tmp/doc.json" "$cfg" <<'PY' || fail=1
+"$cli" show "$cfg" --json >"$work/doc.json" || { echo "show --json failed"; fail=1; }
+python3 - "$work/doc.json" "$cfg" <<'PY' || fail=1
 import json, sys
 d = json.load(open(sys.argv[1]))
 def check(cond, what):
@@ -58,35 +52,35 @@ PY
 
 # The raw variant reads the other file.
 raw=$("$cli" show --raw "$cfg" --json | python3 -c 'import json,sys; print(json.load(sys.stdin)["result"]["discharge"])')
-std=$(python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))["result"]["discharge"])' "$tmp/doc.json")
+std=$(python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))["result"]["discharge"])' "$work/doc.json")
 [ "$raw" != "$std" ] || { echo "--raw read the standard file"; fail=1; }
 
 # Imperial display units from the settings: factors, unit texts and the month-first date.
-printf '[Settings]\r\nUnits=1\r\n' >"$tmp/imperial.ini"
-imp=$("$cli" show "$cfg" --settings "$tmp/imperial.ini")
+printf '[Settings]\r\nUnits=1\r\n' >"$work/imperial.ini"
+imp=$("$cli" show "$cfg" --settings "$work/imperial.ini")
 grep -q "^Discharge(ft³/s)     : " <<<"$imp" || { echo "imperial discharge caption missing"; fail=1; }
 grep -q "^Date/Time            : 05/14/2024 " <<<"$imp" || { echo "imperial date format missing"; fail=1; }
-"$cli" --settings "$tmp/imperial.ini" show "$cfg" | grep -q "ft³/s" || { echo "global --settings ignored"; fail=1; }
+"$cli" --settings "$work/imperial.ini" show "$cfg" | grep -q "ft³/s" || { echo "global --settings ignored"; fail=1; }
 
 # Failures: message on stderr, non-zero status, nothing on stdout.
-mkdir -p "$tmp/bad"
+mkdir -p "$work/bad"
 expect_failure() { # what, expected stderr text, args...
   local what=$1 text=$2; shift 2
   local o
-  if o=$("$cli" show "$@" 2>"$tmp/err"); then echo "$what: succeeded"; fail=1; fi
-  grep -qF -- "$text" "$tmp/err" || { echo "$what: stderr was: $(cat "$tmp/err")"; fail=1; }
+  if o=$("$cli" show "$@" 2>"$work/err"); then echo "$what: succeeded"; fail=1; fi
+  grep -qF -- "$text" "$work/err" || { echo "$what: stderr was: $(cat "$work/err")"; fail=1; }
   [ -z "$o" ] || { echo "$what: printed $o"; fail=1; }
 }
-expect_failure "missing verticals" "File not found:" "$tmp/bad/NONE.cfg"
-grep -qF "$tmp/bad/NONE/Verticals.dat" "$tmp/err" || { echo "missing path not named"; fail=1; }
-mkdir -p "$tmp/bad/NOCFG" && cp "$tmp/clean/MEAS/Verticals.dat" "$tmp/bad/NOCFG/"
-expect_failure "missing configuration" "Could not load Configuration file" "$tmp/bad/NOCFG.cfg"
-mkdir -p "$tmp/bad/EMPTY" && : >"$tmp/bad/EMPTY/Verticals.dat" && cp "$cfg" "$tmp/bad/EMPTY.cfg"
-expect_failure "empty verticals" "No verticals data in file:" "$tmp/bad/EMPTY.cfg"
-head -c 20000 /dev/urandom >"$tmp/bad/EMPTY/Verticals.dat"
-"$cli" show "$tmp/bad/EMPTY.cfg" >/dev/null 2>&1
+expect_failure "missing verticals" "File not found:" "$work/bad/NONE.cfg"
+grep -qF "$work/bad/NONE/Verticals.dat" "$work/err" || { echo "missing path not named"; fail=1; }
+mkdir -p "$work/bad/NOCFG" && cp "$work/clean/MEAS/Verticals.dat" "$work/bad/NOCFG/"
+expect_failure "missing configuration" "Could not load Configuration file" "$work/bad/NOCFG.cfg"
+mkdir -p "$work/bad/EMPTY" && : >"$work/bad/EMPTY/Verticals.dat" && cp "$cfg" "$work/bad/EMPTY.cfg"
+expect_failure "empty verticals" "No verticals data in file:" "$work/bad/EMPTY.cfg"
+head -c 20000 /dev/urandom >"$work/bad/EMPTY/Verticals.dat"
+"$cli" show "$work/bad/EMPTY.cfg" >/dev/null 2>&1
 [ $? -le 1 ] || { echo "random vertical data crashed the CLI"; fail=1; }
-expect_failure "unknown type" "Unknown measurement file type" "$tmp/bad/file.txt"
+expect_failure "unknown type" "Unknown measurement file type" "$work/bad/file.txt"
 "$cli" show >/dev/null 2>&1; [ $? -eq 2 ] || { echo "no file: not a usage error"; fail=1; }
 "$cli" show "$cfg" --bogus >/dev/null 2>&1; [ $? -eq 2 ] || { echo "unknown option accepted"; fail=1; }
 "$cli" show --help | grep -q "written beside it as a .ZOX" || { echo "help does not mention the .ZOX"; fail=1; }

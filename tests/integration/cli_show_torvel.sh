@@ -2,21 +2,16 @@
 # flowmere-cli show on Torvel files of both layouts (made by torvel_gen): the import writes the
 # .ZOX beside the file (only the last extension replaced), the measurement is shown as a point
 # measurement without "+/-", and `export torvel` writes the file back byte for byte.
-set -u
-bin=$1
-cli="$bin/flowmere-cli"
-fail=0
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
+source "$(dirname "$0")/lib/common.sh" "$@"
 [ -x "$bin/torvel_gen" ] || { echo "torvel_gen missing"; exit 1; }
-"$bin/torvel_gen" --verticals 9 -o "$tmp/brevik.01.tsv" >/dev/null || { echo "torvel_gen failed"; exit 1; }
-"$bin/torvel_gen" --long --no-time --length-unit cm -o "$tmp/LONG.TSV" >/dev/null || { echo "torvel_gen failed"; exit 1; }
+"$bin/torvel_gen" --verticals 9 -o "$work/brevik.01.tsv" >/dev/null || { echo "torvel_gen failed"; exit 1; }
+"$bin/torvel_gen" --long --no-time --length-unit cm -o "$work/LONG.TSV" >/dev/null || { echo "torvel_gen failed"; exit 1; }
 
-for f in "$tmp/brevik.01.tsv" "$tmp/LONG.TSV"; do
+for f in "$work/brevik.01.tsv" "$work/LONG.TSV"; do
   zox="${f%.*}.ZOX"
-  "$cli" show "$f" --json >"$tmp/doc.json" 2>"$tmp/err" || { echo "show $f failed: $(cat "$tmp/err")"; fail=1; continue; }
+  "$cli" show "$f" --json >"$work/doc.json" 2>"$work/err" || { echo "show $f failed: $(cat "$work/err")"; fail=1; continue; }
   [ -f "$zox" ] || { echo "no $zox written"; fail=1; }
-  python3 - "$tmp/doc.json" <<'PY' || fail=1
+  python3 - "$work/doc.json" <<'PY' || fail=1
 import json, sys
 d = json.load(open(sys.argv[1]))
 def check(cond, what):
@@ -39,14 +34,14 @@ PY
 done
 
 # Write-back of the imported measurement reproduces the file.
-"$cli" export torvel "$tmp/brevik.01.tsv" -o "$tmp/back.tsv" >/dev/null || { echo "export torvel failed"; fail=1; }
-cmp -s "$tmp/brevik.01.tsv" "$tmp/back.tsv" || { echo "write-back differs"; fail=1; }
-"$cli" export torvel "$tmp/LONG.TSV" >/dev/null || { echo "export torvel (default name) failed"; fail=1; }
-cmp -s "$tmp/LONG.TSV" "$tmp/LONG_recalc.tsv" || { echo "long write-back differs"; fail=1; }
+"$cli" export torvel "$work/brevik.01.tsv" -o "$work/back.tsv" >/dev/null || { echo "export torvel failed"; fail=1; }
+cmp -s "$work/brevik.01.tsv" "$work/back.tsv" || { echo "write-back differs"; fail=1; }
+"$cli" export torvel "$work/LONG.TSV" >/dev/null || { echo "export torvel (default name) failed"; fail=1; }
+cmp -s "$work/LONG.TSV" "$work/LONG_recalc.tsv" || { echo "long write-back differs"; fail=1; }
 
 # A file that is not a Torvel measurement: the reader's message, nothing written.
-printf 'Site: x\r\n' >"$tmp/bad.tsv"
-if "$cli" show "$tmp/bad.tsv" >/dev/null 2>"$tmp/err"; then echo "bad file accepted"; fail=1; fi
-grep -q "Not enough data in Torvel file" "$tmp/err" || { echo "bad file message: $(cat "$tmp/err")"; fail=1; }
-[ ! -e "$tmp/bad.ZOX" ] || { echo "a failed import wrote a ZOX file"; fail=1; }
+printf 'Site: x\r\n' >"$work/bad.tsv"
+if "$cli" show "$work/bad.tsv" >/dev/null 2>"$work/err"; then echo "bad file accepted"; fail=1; fi
+grep -q "Not enough data in Torvel file" "$work/err" || { echo "bad file message: $(cat "$work/err")"; fail=1; }
+[ ! -e "$work/bad.ZOX" ] || { echo "a failed import wrote a ZOX file"; fail=1; }
 exit $fail

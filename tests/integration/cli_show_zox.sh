@@ -2,19 +2,13 @@
 # flowmere-cli show on the committed ZOX examples (metric, imperial, ice, quick check): the JSON
 # document with its point-measurement additions, the calculation options, the diagnostic trace,
 # the ZOX data listing, and the messages of unreadable files.
-set -u
-bin=$(cd "$1" && pwd)
-src=$2
-cli="$bin/flowmere-cli"
-fail=0
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-cp "$src"/examples/zox/* "$tmp/"
+source "$(dirname "$0")/lib/common.sh" "$@"
+cp "$src"/examples/zox/* "$work/"
 
 for f in RIVER1.ZOX IMPERIAL.ZOX ICE.ZOX CHECK.QQC; do
-  "$cli" show "$tmp/$f" --json >"$tmp/$f.json" 2>"$tmp/err" || { echo "show $f failed: $(cat "$tmp/err")"; fail=1; }
+  "$cli" show "$work/$f" --json >"$work/$f.json" 2>"$work/err" || { echo "show $f failed: $(cat "$work/err")"; fail=1; }
 done
-python3 - "$tmp" <<'PY' || fail=1
+python3 - "$work" <<'PY' || fail=1
 import json, sys, os
 t = sys.argv[1]
 def load(name): return json.load(open(os.path.join(t, name + ".json")))
@@ -66,51 +60,51 @@ check(q["messages"] == ["Error showing verticals. (Maybe all verticals are marke
 PY
 
 # A quick check in lower case, text mode: the check tables follow the (empty) summary.
-cp "$tmp/CHECK.QQC" "$tmp/lower.qqc"
-"$cli" show "$tmp/lower.qqc" 2>/dev/null | grep -q "^Quick Quality Check" || { echo "qqc tables missing"; fail=1; }
+cp "$work/CHECK.QQC" "$work/lower.qqc"
+"$cli" show "$work/lower.qqc" 2>/dev/null | grep -q "^Quick Quality Check" || { echo "qqc tables missing"; fail=1; }
 
 # The calculation options: equal weights for 3-point verticals change the result.
-q1=$("$cli" show "$tmp/RIVER1.ZOX" --json | python3 -c 'import json,sys; print(json.load(sys.stdin)["result"]["discharge"])')
-q2=$("$cli" show "$tmp/RIVER1.ZOX" --numerical-average --json | python3 -c 'import json,sys; print(json.load(sys.stdin)["result"]["discharge"])')
+q1=$("$cli" show "$work/RIVER1.ZOX" --json | python3 -c 'import json,sys; print(json.load(sys.stdin)["result"]["discharge"])')
+q2=$("$cli" show "$work/RIVER1.ZOX" --numerical-average --json | python3 -c 'import json,sys; print(json.load(sys.stdin)["result"]["discharge"])')
 [ "$q1" != "$q2" ] || { echo "--numerical-average changed nothing"; fail=1; }
 # Converted Torvel data carry no coefficient records: every slot takes the default.
-"$bin/torvel_gen" -o "$tmp/t.tsv" >/dev/null
-"$cli" show "$tmp/t.tsv" --bottom-coefficient 0.5 --json | python3 -c '
+"$bin/torvel_gen" -o "$work/t.tsv" >/dev/null
+"$cli" show "$work/t.tsv" --bottom-coefficient 0.5 --json | python3 -c '
 import json,sys; s=json.load(sys.stdin)["slots"]; sys.exit(0 if s and all(x["bottom_coefficient"] == 0.5 for x in s) else 1)' \
   || { echo "--bottom-coefficient not applied"; fail=1; }
-"$cli" show "$tmp/RIVER1.ZOX" --bottom-coefficient x >/dev/null 2>&1; [ $? -eq 2 ] || { echo "bad coefficient accepted"; fail=1; }
+"$cli" show "$work/RIVER1.ZOX" --bottom-coefficient x >/dev/null 2>&1; [ $? -eq 2 ] || { echo "bad coefficient accepted"; fail=1; }
 
 # The diagnostic trace only when asked for, in the side-file folder (here: beside the program).
-rm -f "$bin/DEBUG.TXT" ./DEBUG.TXT "$tmp/DEBUG.TXT"
-"$cli" show "$tmp/RIVER1.ZOX" >/dev/null
+rm -f "$bin/DEBUG.TXT" ./DEBUG.TXT "$work/DEBUG.TXT"
+"$cli" show "$work/RIVER1.ZOX" >/dev/null
 [ ! -e "$bin/DEBUG.TXT" ] || { echo "DEBUG.TXT written without --debug-trace"; fail=1; }
-(cd "$tmp" && "$cli" show RIVER1.ZOX --debug-trace >/dev/null)
+(cd "$work" && "$cli" show RIVER1.ZOX --debug-trace >/dev/null)
 [ -s "$bin/DEBUG.TXT" ] || { echo "no DEBUG.TXT with --debug-trace"; fail=1; }
-[ ! -e "$tmp/DEBUG.TXT" ] || { echo "DEBUG.TXT written into the current folder"; fail=1; }
+[ ! -e "$work/DEBUG.TXT" ] || { echo "DEBUG.TXT written into the current folder"; fail=1; }
 [ -s "$bin/rawpointdata.tmp" ] && [ -s "$bin/rawpointdata.bin" ] || { echo "no side files with --debug-trace"; fail=1; }
 rm -f "$bin/DEBUG.TXT" "$bin/rawpointdata.tmp" "$bin/rawpointdata.bin"
 
 # The ZOX data listing, plain and rich text, default name beside the file.
-out=$("$cli" export zoxtext "$tmp/RIVER1.ZOX") || { echo "export zoxtext failed"; fail=1; }
-[ -s "$tmp/RIVER1.TXT" ] && [ -s "$tmp/RIVER1.TXT.RTF" ] || { echo "listing files missing: $out"; fail=1; }
-"$cli" export zoxtext "$tmp/RIVER1.ZOX" -o "$tmp/nodet.txt" --no-details >/dev/null
-[ "$(wc -c <"$tmp/nodet.txt")" -lt "$(wc -c <"$tmp/RIVER1.TXT")" ] || { echo "--no-details changed nothing"; fail=1; }
+out=$("$cli" export zoxtext "$work/RIVER1.ZOX") || { echo "export zoxtext failed"; fail=1; }
+[ -s "$work/RIVER1.TXT" ] && [ -s "$work/RIVER1.TXT.RTF" ] || { echo "listing files missing: $out"; fail=1; }
+"$cli" export zoxtext "$work/RIVER1.ZOX" -o "$work/nodet.txt" --no-details >/dev/null
+[ "$(wc -c <"$work/nodet.txt")" -lt "$(wc -c <"$work/RIVER1.TXT")" ] || { echo "--no-details changed nothing"; fail=1; }
 
 # Unreadable files: the loader's messages, non-zero status, no crash.
 expect_failure() { # what, expected stderr text, file
-  if "$cli" show "$3" >/dev/null 2>"$tmp/err"; then echo "$1: succeeded"; fail=1; fi
-  grep -qF -- "$2" "$tmp/err" || { echo "$1: stderr was: $(cat "$tmp/err")"; fail=1; }
+  if "$cli" show "$3" >/dev/null 2>"$work/err"; then echo "$1: succeeded"; fail=1; fi
+  grep -qF -- "$2" "$work/err" || { echo "$1: stderr was: $(cat "$work/err")"; fail=1; }
 }
-expect_failure "missing" "File not found:" "$tmp/none.ZOX"
-"$bin/zox_gen" --empty "$tmp/empty.ZOX" >/dev/null
-expect_failure "empty" "Error while reading verticals data in:" "$tmp/empty.ZOX"
-"$bin/zox_gen" --qqc --no-header "$tmp/nohead.QQC" >/dev/null
-expect_failure "no header" "No Configuration data found in:" "$tmp/nohead.QQC"
-head -c 100000 /dev/urandom >"$tmp/random.ZOX"
-"$cli" show "$tmp/random.ZOX" >/dev/null 2>&1; [ $? -le 1 ] || { echo "random bytes crashed the CLI"; fail=1; }
+expect_failure "missing" "File not found:" "$work/none.ZOX"
+"$bin/zox_gen" --empty "$work/empty.ZOX" >/dev/null
+expect_failure "empty" "Error while reading verticals data in:" "$work/empty.ZOX"
+"$bin/zox_gen" --qqc --no-header "$work/nohead.QQC" >/dev/null
+expect_failure "no header" "No Configuration data found in:" "$work/nohead.QQC"
+head -c 100000 /dev/urandom >"$work/random.ZOX"
+"$cli" show "$work/random.ZOX" >/dev/null 2>&1; [ $? -le 1 ] || { echo "random bytes crashed the CLI"; fail=1; }
 for opt in "--garbage" "--truncate 100" "--bad-crc 5" "--vertical-100" "--eleventh-point"; do
-  "$bin/zox_gen" $opt "$tmp/fault.ZOX" >/dev/null
-  "$cli" show "$tmp/fault.ZOX" --json >/dev/null 2>&1; rc=$?
+  "$bin/zox_gen" $opt "$work/fault.ZOX" >/dev/null
+  "$cli" show "$work/fault.ZOX" --json >/dev/null 2>&1; rc=$?
   [ $rc -le 1 ] || { echo "zox_gen $opt crashed the CLI ($rc)"; fail=1; }
 done
 exit $fail

@@ -2,15 +2,9 @@
 # Every export of every committed example against its reviewed golden file, with a fixed clock.
 # Every XML document must also pass a real XML parser. UPDATE_GOLDEN=1 rewrites the golden files
 # instead of comparing (read the changes against the file formats before committing them).
-set -u
-bin=$1
-src=$2
-cli="$bin/flowmere-cli"
+source "$(dirname "$0")/lib/common.sh" "$@"
 golden="$src/tests/fixtures/golden"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-export FLOWMERE_NOW="2026-01-02 03:04:05"
-fail=0
+fixed_clock
 
 # name, example path below examples/, the files that belong to it (copied), BAREME options
 examples=(

@@ -3,14 +3,8 @@
 # several files and the export options. Whatever the moment, every file is either absent, its old
 # content or its complete new content; the stored options are always one choice of the dialog
 # (never half of one); at most one temporary file is left over.
-set -u
-bin=$1
-src=$2
-cli="$bin/flowmere-cli"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail=0
-export FLOWMERE_NOW="2026-01-02 03:04:05"
+source "$(dirname "$0")/lib/common.sh" "$@"
+fixed_clock
 kills=${KILLS:-100}
 
 # Waiting and reading settings use no helper programs: under load, starting a process costs more

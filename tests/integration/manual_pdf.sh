@@ -1,11 +1,8 @@
 #!/usr/bin/env bash
 # The user manual built beside the programs: a PDF whose text holds every chapter title and whose
 # pictures were taken by the program.
-set -u
-bin=$(cd "$1" && pwd)
-src=$2
+source "$(dirname "$0")/lib/common.sh" "$@"
 pdf="$bin/FlowmereManual_EN.pdf"
-fail=0
 if [ ! -x "$bin/flowmere" ]; then
   echo "the window is not built here: no manual"
   exit 0

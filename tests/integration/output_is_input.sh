@@ -2,14 +2,8 @@
 # An export or conversion whose output is one of the files the measurement is made of (the same
 # path, another spelling, a symbolic link or a hard link) is refused with exit status 1 and a
 # message naming both files, and nothing in the measurement's folder changes.
-set -u
-bin=$1
-src=$2
-cli="$bin/flowmere-cli"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail=0
-export FLOWMERE_NOW="2026-01-02 03:04:05"
+source "$(dirname "$0")/lib/common.sh" "$@"
+fixed_clock
 
 # A fresh copy of the three kinds of measurement in $work/m (with a side settings file each).
 fresh() {

@@ -1,19 +1,9 @@
 #!/usr/bin/env bash
 # Torvel files through flowmere-cli: convert to ZOX, open with show, write back with export torvel,
 # and the documented failures.
-set -u
-bin=$1
-src=$2
-cli="$bin/flowmere-cli"
+source "$(dirname "$0")/lib/common.sh" "$@"
 gen="$bin/torvel_gen"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail=0
-check() { # description, then the command; the command must succeed
-  local what=$1; shift
-  "$@" || { echo "FAIL: $what"; fail=1; }
-}
-export FLOWMERE_NOW="2026-01-02 03:04:05"
+fixed_clock
 
 # convert: beside the file with only the last extension replaced, or to -o.
 "$gen" -o "$work/a.b.tsv" --verticals 6

@@ -2,14 +2,8 @@
 # Torvel files that are no measurement are refused with a clear message and without a ZOX file:
 # a 32 MB file of data rows (a measurement has at most 100 stations; it must be answered at once,
 # not after minutes of work), and absurd station numbers in the header and in a row.
-set -u
-bin=$1
-src=$2
-cli="$bin/flowmere-cli"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail=0
-export FLOWMERE_NOW="2026-01-02 03:04:05"
+source "$(dirname "$0")/lib/common.sh" "$@"
+fixed_clock
 example="$src/examples/torvel/brevik_short.tsv"
 
 # description | file | text the message must hold

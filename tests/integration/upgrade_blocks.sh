@@ -1,9 +1,7 @@
 #!/usr/bin/env bash
 # zox_upgrade headless against the stand-in board: block sizes follow the MTU, no block crosses
 # the 1 MiB offset, and the image the board assembled equals the file byte for byte.
-set -u
-bin=$1
-source "$(dirname "$0")/lib/standin.sh" upgrade_blocks
+source "$(dirname "$0")/lib/standin.sh" "$@"
 
 blocks() { grep '^block' "$work/$1.log" | sed 's/^block [0-9]* at \([0-9]*\), \([0-9]*\) bytes$/\1:\2/' | tr '\n' ' '; }
 

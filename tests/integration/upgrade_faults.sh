@@ -2,9 +2,7 @@
 # zox_upgrade headless against a misbehaving stand-in board: a lost acknowledgement is retried,
 # four time-outs abort, "Needs Bootloader." ends in the search time-out, a reboot answered only
 # the second time, noise, broken check words and an over-long header; refused starts.
-set -u
-bin=$1
-source "$(dirname "$0")/lib/standin.sh" upgrade_faults
+source "$(dirname "$0")/lib/standin.sh" "$@"
 
 has() { grep -qxF -- "$2" "$work/$1.out" || bad "$1: missing log line '$2'"; }
 count() { grep -cxF -- "$2" "$work/$1.out"; }

@@ -2,12 +2,8 @@
 # zox_upgrade's two modes on its command line: --help explains both without a display; without
 # arguments the window opens and stays; --screenshot opens it, grabs it and quits without storing
 # a setting.
-set -u
-bin=$1
+source "$(dirname "$0")/lib/common.sh" "$@"
 up="$bin/zox_upgrade"
-fail=0
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 
 help=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$up" --help)
 for want in "Without an IMAGE the upgrader window opens" "With an IMAGE the upgrade runs without a window" \

@@ -1,14 +1,9 @@
 #!/usr/bin/env bash
 # The window program answers --help and --version without any display, refuses unknown options,
 # and with --screenshot opens a measurement given on the command line, grabs it and quits.
-set -u
-bin=$1
-src=$2
+source "$(dirname "$0")/lib/common.sh" "$@"
 flowmere="$bin/flowmere"
 [ -x "$flowmere" ] || { echo "flowmere not built (no Qt 6): skipped"; exit 0; }
-fail=0
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 
 env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$flowmere" --help | grep -q "Usage: flowmere" ||
   { echo "help needs a display"; fail=1; }

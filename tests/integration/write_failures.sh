@@ -3,19 +3,13 @@
 # full one (a small tmpfs, where this test may mount one in its own mount namespace), a ZOX file
 # over the 64 MB limit, a folder where a file is expected. A multi-file export into a full folder
 # leaves none of its files behind.
-set -u
-bin=$1
-src=$2
 # As root, run in a private mount namespace so that the small file systems are ours alone.
 if [ -z "${FM_IN_NAMESPACE:-}" ] && [ "$(id -u)" -eq 0 ] && unshare -m true 2>/dev/null; then
   FM_IN_NAMESPACE=1 exec unshare -m --propagation private bash "$0" "$@"
 fi
-cli="$bin/flowmere-cli"
-work=$(mktemp -d)
-trap 'umount "$work/ro" "$work/full" 2>/dev/null; rm -rf "$work"' EXIT
-fail=0
-export FLOWMERE_NOW="2026-01-02 03:04:05"
-bad() { echo "FAIL: $*"; fail=1; }
+source "$(dirname "$0")/lib/common.sh" "$@"
+at_exit 'umount "$work/ro" "$work/full" 2>/dev/null'
+fixed_clock
 mounted=0
 mkdir -p "$work/ro" "$work/full"
 if [ -n "${FM_IN_NAMESPACE:-}" ] && mount -t tmpfs -o size=64k tmpfs "$work/full" 2>/dev/null &&

@@ -1,9 +1,7 @@
 #!/usr/bin/env bash
 # flowmere-cli zox against the stand-in meter on pseudo-terminals: identify (awake, asleep,
 # switched off, short or noisy answers) and the plain and extended listings.
-set -u
-bin=$1
-source "$(dirname "$0")/lib/standin.sh" zox_connect
+source "$(dirname "$0")/lib/standin.sh" "$@"
 
 # Starts a stand-in meter; its device path lands in $DEV.
 start_meter() { local name=$1; shift; start_standin "$name" zox_standin "$@"; }

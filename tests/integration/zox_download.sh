@@ -2,9 +2,7 @@
 # flowmere-cli zox get against the stand-in meter: good and bad checksums under every naming
 # rule, a download that stops half-way, the overwrite choice, a site name that tries to leave
 # the folder, and the download folder from the settings.
-set -u
-bin=$1
-source "$(dirname "$0")/lib/standin.sh" zox_download
+source "$(dirname "$0")/lib/standin.sh" "$@"
 # Starts a stand-in meter that also leaves its files in $work/NAME.files; device path in $DEV.
 start_meter() {
   local name=$1; shift

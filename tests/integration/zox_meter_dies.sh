@@ -3,9 +3,7 @@
 # lines of its listing: a lost line ends the transfer with the no-answer status 4, what never
 # arrived is never stored (a partial download only under its _XXX mark), an upload is reported
 # as sent only when it was, and noise lists no files.
-set -u
-bin=$1
-source "$(dirname "$0")/lib/standin.sh" zox_meter_dies
+source "$(dirname "$0")/lib/standin.sh" "$@"
 cli() { timeout 120 "$bin/flowmere-cli" --settings "$work/Flowmere.INI" zox "$@"; }
 
 # --- download: the meter dies a few hundred bytes into the first of two files

@@ -1,9 +1,7 @@
 #!/usr/bin/env bash
 # flowmere-cli zox put and set-serial against the stand-in meter: the uploaded bytes arrive
 # intact, and "$IDS," carries the text exactly as given, also when empty.
-set -u
-bin=$1
-source "$(dirname "$0")/lib/standin.sh" zox_upload
+source "$(dirname "$0")/lib/standin.sh" "$@"
 mkdir "$work/up"
 start_standin meter zox_standin --file M0001.ZOX:100 --upload-dir "$work/up" --serial-log "$work/serials"
 cli() { timeout 120 "$bin/flowmere-cli" --settings "$work/Flowmere.INI" zox --port "$DEV" "$@"; }

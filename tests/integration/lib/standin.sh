@@ -1,18 +1,16 @@
 # Shared by the tests that talk to the stand-in meter or board over pseudo-terminals (sourced, not
-# a test itself): a work folder removed on exit together with every background process, FAIL
-# lines, starting a stand-in, and one upgrade run against its own board.
-# Usage, after bin=$1:  source "$(dirname "$0")/lib/standin.sh" NAME
-work=$(mktemp -d "/tmp/fm_$1.XXXXXX")
+# a test itself): the common set-up (common.sh), every background process stopped on exit,
+# starting a stand-in, and one upgrade run against its own board.
+# Usage:  source "$(dirname "$0")/lib/standin.sh" "$@"
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh" "$@"
 pids=()  # every background process, stopped on exit
 waits=() # the upgrade runs, for `wait "${waits[@]}"`
-cleanup() {
+stop_background() {
+  local p
   for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
   wait 2>/dev/null
-  rm -rf "$work"
 }
-trap cleanup EXIT
-fail=0
-bad() { echo "FAIL: $*"; fail=1; }
+at_exit stop_background
 
 # Starts a stand-in in the background: name, program, options... Its device path lands in $DEV
 # (and in $work/NAME.dev), what it reports in $work/NAME.err.
