@@ -2,6 +2,7 @@
 // settings) and its helper windows, as `--dialog NAME` windows: filled as for the measurement on
 // show and opened without waiting, so that screenshots and the language recorder see them.
 #include <QDialog>
+#include <QLayout>
 
 #include "app/AppText.h"
 #include "app/ExportConfirmDialog.h"
@@ -56,7 +57,10 @@ const ScreenshotWindowRegistrar zoxText("zox-text", [](MainWindow& w) { return O
 const ScreenshotWindowRegistrar torvelImport("torvel-import", [](MainWindow& w) -> QWidget* {
     QWidget* dialog = w.torvelImport();
     TranslateForm(dialog);
-    dialog->adjustSize();
+    // Its size when shown: the designed one, grown to what the texts on show need.
+    dialog->layout()->activate();
+    dialog->resize(dialog->size().expandedTo(dialog->sizeHint()));
+    dialog->layout()->activate();
     return dialog;
 });
 const ScreenshotWindowRegistrar textView("text-view", [](MainWindow& w) { return OpenWithoutWaiting(w.textView()); });

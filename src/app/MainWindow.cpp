@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QSplitter>
+#include <QStyleOptionFrame>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTextEdit>
@@ -79,6 +80,21 @@ public:
         return metric == PM_TabBarTabHSpace ? base / 2 : base;
     }
 };
+
+// A read-only field wide enough for a text of this shape in its font (the frame and the field's
+// own margins added the way the style adds them).
+void FitFieldTo(QLineEdit* e, const QString& sample) {
+    QStyleOptionFrame option;
+    option.initFrom(e);
+    option.lineWidth = e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, e);
+    const QMargins m = e->textMargins();
+    const QSize text(e->fontMetrics().horizontalAdvance(sample) + 4 + m.left() + m.right() + 1, e->fontMetrics().height());
+    e->setMinimumWidth(e->style()->sizeFromContents(QStyle::CT_LineEdit, &option, text, e).width());
+}
+
+// A strip whose pages' titles all stay in view: it is as wide as its tabs in the language on
+// show (no scroll arrows that hide a page).
+void KeepTabsInView(QTabWidget* tabs) { tabs->setUsesScrollButtons(false); }
 
 QWidget* NamedPage(const char* name) {
     auto* w = new QWidget;
@@ -291,6 +307,8 @@ void MainWindow::BuildPages() {
         pcMain->tabBar()->setFont(f);
     }
 
+    KeepTabsInView(pcMain);
+
     tsGraphics = NamedPage("tsGraphics");
     pcMain->addTab(tsGraphics, QStringLiteral("Graphics"));
 
@@ -415,6 +433,7 @@ void MainWindow::BuildPages() {
     rl->addWidget(BuildVerticalPanel(), 0);
     PageControl = new QTabWidget(right);
     PageControl->setObjectName(QStringLiteral("PageControl"));
+    KeepTabsInView(PageControl);
     rl->addWidget(PageControl, 1);
 
     charts_ = new ChartViews(tsGraphics, PageControl);
@@ -446,6 +465,7 @@ void MainWindow::BuildPages() {
 QWidget* MainWindow::BuildTotalsPanel() {
     pcTotals = new QTabWidget;
     pcTotals->setObjectName(QStringLiteral("pcTotals"));
+    KeepTabsInView(pcTotals);
 
     tsOverview = NamedPage("tsOverview");
     {
@@ -459,6 +479,7 @@ QWidget* MainWindow::BuildTotalsPanel() {
         };
         row("lbSiteName", "Site:", "edSiteName");
         row("lbDateTime", "Date/Time", "edDateTime");
+        FitFieldTo(Field("edDateTime"), QStringLiteral("00-00-0000 00:00:00 > 00:00:00"));
         g->addWidget(AddLabel("lbTotalDischarge", "Discharge", tsOverview), r, 0);
         g->addWidget(AddField("edTotalDischarge", tsOverview), r, 1);
         g->addWidget(AddLabel("lbStDDischarge", "+/-", tsOverview), r, 2);
@@ -505,12 +526,14 @@ QWidget* MainWindow::BuildTotalsPanel() {
             grid->addWidget(AddLabel(lb, text, parent), row, col);
             grid->addWidget(AddField(ed, parent), row, col + 1);
         };
-        pair(tsSettings, g, r, 0, "lbOperator", "Operator:", "edOperator");
-        pair(tsSettings, g, r++, 2, "lbVersion", "Software version:", "edVersion");
+        // The operator's name is the one long text: its field spans the row.
+        g->addWidget(AddLabel("lbOperator", "Operator:", tsSettings), r, 0);
+        g->addWidget(AddField("edOperator", tsSettings), r++, 1, 1, 3);
         pair(tsSettings, g, r, 0, "lbAveraging", "Averaging time:", "edAveraging");
-        pair(tsSettings, g, r++, 2, "lbLineHeading", "Line heading:", "edLineHeading");
+        pair(tsSettings, g, r++, 2, "lbVersion", "Software version:", "edVersion");
         pair(tsSettings, g, r, 0, "lbBlanking", "Blanking:", "edBlanking");
-        pair(tsSettings, g, r++, 2, "lbImmersion", "Immersion depth:", "edImmersion");
+        pair(tsSettings, g, r++, 2, "lbLineHeading", "Line heading:", "edLineHeading");
+        pair(tsSettings, g, r++, 0, "lbImmersion", "Immersion depth:", "edImmersion");
         pnlPointSettings = new QWidget(tsSettings);
         pnlPointSettings->setObjectName(QStringLiteral("pnlPointSettings"));
         auto* p = new QGridLayout(pnlPointSettings);
