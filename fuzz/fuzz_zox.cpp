@@ -11,6 +11,7 @@
 #include "core/compute/QualityIssues.h"
 #include "core/compute/ZoxDischarge.h"
 #include "core/zox/ZoxFile.h"
+#include "core/present/PointLists.h"
 #include "core/zox/ZoxLoader.h"
 
 namespace {
@@ -49,8 +50,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     fm::UnitScheme units;
     fm::ZoxLoadData out;
+    fm::PointLists lists;
     fm::ZoxLoadOptions load;
     load.displayUnits = size % 5 == 0 ? 2 : 1;
-    fm::LoadZox(path, d, m, units, out, load);
+    fm::LoadZox(path, d, m, units, out, lists, load);
     return 0;
 }
