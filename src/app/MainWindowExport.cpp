@@ -144,7 +144,7 @@ void MainWindow::ExportToBareme() {
     BaremeInput in;
     in.options = &exportOptions;
     in.waterLevelCm = *exportOptions.BaremeWaterLevelValue();
-    in.instrument = ws_.origin;
+    in.origin = ws_.origin;
     in.result = &ws_.result;
     in.shownVerticals = ws_.summary.shownVerticals;
     in.verticalDataFile = ws_.VerticalsFilePath;
@@ -164,7 +164,7 @@ void MainWindow::ExportToJau() {
     const std::string path = ExportPath(ws_, JauExtension);
     if (!exportConfirm_->Run(ExportRequest(ExportKind::Jau, path)) || ReplacesMeasurement(ui_, ws_, {path})) return;
     JauInput in;
-    in.instrument = ws_.origin;
+    in.origin = ws_.origin;
     in.siteName = ws_.summary.field(SummaryField::SiteName);
     in.verticalDataFile = ws_.VerticalsFilePath;
     in.points = &ws_.point;

@@ -1,28 +1,31 @@
 #include "app/StartupOptions.h"
 
+#include "core/instrument/Instrument.h"
 #include "support/AtomicFile.h"
 #include "support/Text.h"
 
 namespace fm::app {
 
-const char* const StartupUsage =
-    "Usage: flowmere [-CSxxx | -X] [FILE] [--settings INI]\n"
-    "                [--screenshot PNG [--page TITLE] [--dialog NAME]]\n"
-    "\n"
-    "Flowmere shows, checks and exports river-discharge measurements (Tarvo .cfg, ZOX .ZOX/.QQC,\n"
-    "Torvel .TSV).\n"
-    "\n"
-    "  -CSxxx            (first argument) fixed Tarvo cell size: xxx x 0.01 m, e.g. -CS050\n"
-    "  -X                (first argument) show the time-correction field of the edit dialog\n"
-    "  FILE              open this measurement at start\n"
-    "  --settings INI    use this program settings file instead of Flowmere.INI\n"
-    "  --screenshot PNG  save a picture of the window once the measurement is shown, then quit\n"
-    "                    (messages go to stderr; a tool for documentation and tests)\n"
-    "  --page TITLE      main page to show in the screenshot, e.g. \"Summary\"\n"
-    "  --dialog NAME     picture of that window, opened over the measurement instead of the\n"
-    "                    main window (flowmere --help-dialogs lists the names)\n"
-    "  --                the argument that follows is the file, also when its name starts with '-'\n"
-    "  --help, --version\n";
+std::string StartupUsage() {
+    return "Usage: flowmere [-CSxxx | -X] [FILE] [--settings INI]\n"
+           "                [--screenshot PNG [--page TITLE] [--dialog NAME]]\n"
+           "\n"
+           "Flowmere shows, checks and exports river-discharge measurements\n(" +
+           InstrumentsAndExtensions() +
+           ").\n"
+           "\n"
+           "  -CSxxx            (first argument) fixed Tarvo cell size: xxx x 0.01 m, e.g. -CS050\n"
+           "  -X                (first argument) show the time-correction field of the edit dialog\n"
+           "  FILE              open this measurement at start\n"
+           "  --settings INI    use this program settings file instead of Flowmere.INI\n"
+           "  --screenshot PNG  save a picture of the window once the measurement is shown, then quit\n"
+           "                    (messages go to stderr; a tool for documentation and tests)\n"
+           "  --page TITLE      main page to show in the screenshot, e.g. \"Summary\"\n"
+           "  --dialog NAME     picture of that window, opened over the measurement instead of the\n"
+           "                    main window (flowmere --help-dialogs lists the names)\n"
+           "  --                the argument that follows is the file, also when its name starts with '-'\n"
+           "  --help, --version\n";
+}
 
 StartupOptions ParseStartupOptions(const std::vector<std::string>& args) {
     StartupOptions o;

@@ -27,6 +27,7 @@ struct StartupOptions {
 
 StartupOptions ParseStartupOptions(const std::vector<std::string>& args);
 
-extern const char* const StartupUsage;
+// The --help text.
+std::string StartupUsage();
 
 } // namespace fm::app

@@ -87,7 +87,7 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--help" || a == "-h") {
-            std::fputs(fm::app::StartupUsage, stdout);
+            std::fputs(fm::app::StartupUsage().c_str(), stdout);
             return 0;
         }
         if (a == "--version") {
@@ -104,7 +104,7 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
     const fm::app::StartupOptions options = fm::app::ParseStartupOptions(args);
     if (!options.error.empty()) {
-        std::fprintf(stderr, "flowmere: %s\n%s", options.error.c_str(), fm::app::StartupUsage);
+        std::fprintf(stderr, "flowmere: %s\n%s", options.error.c_str(), fm::app::StartupUsage().c_str());
         return 2;
     }
     try {

@@ -1,6 +1,8 @@
 #include "cli/Language.h"
 #include "cli/CliSession.h"
 
+#include "cli/ArgumentCursor.h"
+
 #include <cstdio>
 #include <cmath>
 
@@ -37,16 +39,9 @@ const char* const SessionOptionsUsage =
 
 bool TakeSessionOptions(std::vector<std::string>& args, SessionOptions& o, std::string& error) {
     std::vector<std::string> rest;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        auto value = [&](std::string& out) {
-            if (i + 1 >= args.size()) {
-                error = "option " + a + " needs a value";
-                return false;
-            }
-            out = args[++i];
-            return true;
-        };
+    for (ArgumentCursor arg(args); arg; ++arg) {
+        const std::string& a = *arg;
+        auto value = [&](std::string& out) { return arg.value(out, error); };
         if (a == "--settings") {
             if (!value(o.settingsPath)) return false;
         } else if (a == "--raw") {
@@ -103,15 +98,11 @@ bool TakeSessionOptions(std::vector<std::string>& args, SessionOptions& o, std::
 
 bool TakeOutputOption(std::vector<std::string>& args, std::string& output, std::string& error) {
     std::vector<std::string> rest;
-    for (size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "-o" || args[i] == "--output") {
-            if (i + 1 >= args.size()) {
-                error = "option " + args[i] + " needs a value";
-                return false;
-            }
-            output = args[++i];
+    for (ArgumentCursor arg(args); arg; ++arg) {
+        if (*arg == "-o" || *arg == "--output") {
+            if (!arg.value(output, error)) return false;
         } else {
-            rest.push_back(args[i]);
+            rest.push_back(*arg);
         }
     }
     args = std::move(rest);

@@ -61,7 +61,7 @@ int runBareme(CliSession& session, const std::string& outputIn, const std::vecto
     BaremeInput in;
     in.options = &o;
     in.waterLevelCm = *o.BaremeWaterLevelValue();
-    in.instrument = ws.origin;
+    in.origin = ws.origin;
     in.result = &ws.result;
     in.shownVerticals = ws.summary.shownVerticals;
     in.verticalDataFile = ws.VerticalsFilePath;

@@ -20,7 +20,7 @@ int runJau(CliSession& session, const std::string& outputIn, const std::vector<s
     const std::string output = outputIn.empty() ? DefaultExportPath(ws, JauExtension) : outputIn;
     if (!OutputAllowed(session, {output})) return ExitFailure;
     JauInput in;
-    in.instrument = ws.origin;
+    in.origin = ws.origin;
     in.siteName = ws.summary.field(SummaryField::SiteName);
     in.verticalDataFile = ws.VerticalsFilePath;
     in.points = &ws.point;

@@ -5,6 +5,7 @@
 #include "cli/Command.h"
 #include "cli/FilesFrom.h"
 #include "cli/ShowJson.h"
+#include "core/instrument/Instrument.h"
 #include "core/workspace/Workspace.h"
 #include "support/Text.h"
 
@@ -13,18 +14,20 @@ namespace fm::cli {
 namespace {
 
 std::string showUsage() {
-    return std::string("show FILE [--json] [--raw] [--settings INI] [--numerical-average]\n"
-                       "     [--bottom-coefficient X] [--debug-trace]\n"
-                       "show --json [FILE...] --files-from LIST [options]\n"
-                       "  Loads a measurement (Tarvo .cfg, ZOX .ZOX/.QQC, Torvel .TSV; any letter case),\n"
-                       "  computes it and prints the two summary texts of the main window; --json prints\n"
-                       "  one JSON document instead (described in README.md). For a quick quality check\n"
-                       "  (.QQC) the quality-check tables follow.\n"
-                       "  Opening a .TSV imports it as the window does: the converted measurement is\n"
-                       "  written beside it as a .ZOX file (same name, last extension replaced).\n"
-                       "  With --files-from (needs --json) every measurement named gives one document\n"
-                       "  on one line (JSON Lines); a file that cannot be loaded is reported on stderr\n"
-                       "  and makes the exit status 1.\n") +
+    return "show FILE [--json] [--raw] [--settings INI] [--numerical-average]\n"
+           "     [--bottom-coefficient X] [--debug-trace]\n"
+           "show --json [FILE...] --files-from LIST [options]\n"
+           "  Loads a measurement (" +
+           InstrumentsAndExtensions() +
+           "; any letter case),\n"
+           "  computes it and prints the two summary texts of the main window; --json prints\n"
+           "  one JSON document instead (described in README.md). For a quick quality check\n"
+           "  (.QQC) the quality-check tables follow.\n"
+           "  Opening a .TSV imports it as the window does: the converted measurement is\n"
+           "  written beside it as a .ZOX file (same name, last extension replaced).\n"
+           "  With --files-from (needs --json) every measurement named gives one document\n"
+           "  on one line (JSON Lines); a file that cannot be loaded is reported on stderr\n"
+           "  and makes the exit status 1.\n" +
            FilesFromUsage + SessionOptionsUsage;
 }
 

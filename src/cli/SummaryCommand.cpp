@@ -15,6 +15,7 @@
 #include "cli/CliSession.h"
 #include "cli/Command.h"
 #include "cli/FilesFrom.h"
+#include "core/instrument/Instrument.h"
 #include "core/present/SummaryField.h"
 #include "core/workspace/Workspace.h"
 #include "support/DateTime.h"
@@ -107,9 +108,11 @@ std::string jsonRow(const std::vector<std::string>& fields) {
 
 void printHelp(FILE* out) {
     std::fputs("Usage: flowmere-cli summary FILE... [--csv | --jsonl] [--files-from LIST] [--jobs N]\n"
-               "                           [session options]\n"
-               "  One row per measurement (.cfg, .ZOX, .QQC, .TSV): file, kind, site, start, end,\n"
-               "  discharge, discharge_std, width, area, mean_depth, mean_velocity, verticals,\n"
+               "                           [session options]\n",
+               out);
+    std::fprintf(out, "  One row per measurement (%s): file, kind, site, start, end,\n",
+                 AcceptedExtensions("", ExtensionSpelling::AsWritten).c_str());
+    std::fputs("  discharge, discharge_std, width, area, mean_depth, mean_velocity, verticals,\n"
                "  uncertainty (overall, percent; empty for Tarvo). Values are the summary texts in\n"
                "  the display units of the settings. Tab-separated with a header line, or CSV with\n"
                "  --csv. --jsonl writes one JSON object per measurement instead, one a line and\n"

@@ -6,8 +6,9 @@
 #include <cstdio>
 #include <unistd.h>
 
-#include "cli/Language.h"
+#include "cli/ArgumentCursor.h"
 #include "cli/CliUserInterface.h"
+#include "cli/Language.h"
 #include "cli/Command.h"
 #include "core/lang/TLang.h"
 #include "core/link/ZoxConnect.h"
@@ -67,16 +68,9 @@ struct Options {
 };
 
 bool parse(const std::vector<std::string>& args, Options& o, std::string& error) {
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        auto value = [&](std::string& out) {
-            if (i + 1 >= args.size()) {
-                error = "option " + a + " needs a value";
-                return false;
-            }
-            out = args[++i];
-            return true;
-        };
+    for (ArgumentCursor arg(args); arg; ++arg) {
+        const std::string& a = *arg;
+        auto value = [&](std::string& out) { return arg.value(out, error); };
         if (a == "--port") {
             if (!value(o.port)) return false;
         } else if (a == "--settings") {
@@ -93,11 +87,11 @@ bool parse(const std::vector<std::string>& args, Options& o, std::string& error)
             o.skipExisting = true;
         } else if (a == "--") {
             // Everything after is an operand (a serial number that starts with '-').
-            for (++i; i < args.size(); ++i) {
+            for (++arg; arg; ++arg) {
                 if (o.action.empty())
-                    o.action = args[i];
+                    o.action = *arg;
                 else
-                    o.operands.push_back(args[i]);
+                    o.operands.push_back(*arg);
             }
         } else if (a.size() > 1 && a[0] == '-' && !(o.action == "set-serial" && o.operands.empty())) {
             error = "unknown option '" + a + "'";

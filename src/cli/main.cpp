@@ -7,6 +7,7 @@
 #include "cli/Language.h"
 #include "cli/Command.h"
 #include "core/Version.h"
+#include "core/instrument/Instrument.h"
 #include "support/DateTime.h"
 
 namespace fm::cli {
@@ -27,9 +28,10 @@ void printUsage(FILE* out) {
                "                   [ARGS...]\n"
                "       (the global options may also follow the command)\n"
                "\n"
-               "Flowmere loads, recomputes, checks and exports river-discharge measurements\n"
-               "(Tarvo .cfg, ZOX .ZOX/.QQC, Torvel .TSV), headless and in batch.\n"
-               "\n"
+               "Flowmere loads, recomputes, checks and exports river-discharge measurements\n",
+               out);
+    std::fprintf(out, "(%s), headless and in batch.\n", fm::InstrumentsAndExtensions().c_str());
+    std::fputs("\n"
                "Global options:\n"
                "  --settings INI  use this program settings file instead of Flowmere.INI\n"
                "  --language CODE texts in this language (a code of LANGUAGE.INI: DE, EN, FR, NL);\n"

@@ -4,10 +4,9 @@
 #include <cmath>
 
 #include "core/export/ExportOptionsNumbers.h"
-#include "core/compute/PowerLaw.h"
+#include "core/export/SampledVerticals.h"
 #include "core/model/CDischarge.h"
 #include "core/model/PointMeasurement.h"
-#include "core/tarvo/TarvoVerticalFile.h"
 #include "support/AtomicFile.h"
 #include "support/DateTime.h"
 #include "support/Format.h"
@@ -28,11 +27,8 @@ std::string edgeValue(bool centimetres, float value) {
     return centimetres ? strf("%d", cutScaled(value, 2)) : strf("%.3f", static_cast<double>(value));
 }
 
-// cm/s of a Tarvo cell: |v| capped at 9.99 m/s, times 100, rounded by the program's rule.
-int cellVelocityCm(float v) {
-    double a = std::min(std::fabs(static_cast<double>(v)), 9.99);
-    return roundInt(a * 100);
-}
+// cm/s of a sampled cell: its speed times 100, rounded by the program's rule.
+int cellVelocityCm(double speed) { return roundInt(speed * 100); }
 
 // cm/s of a point reading in mm/s: |vx| capped at 9999, divided by 10 and rounded by the
 // program's rule, on whole numbers so that 35.5 stays 35.5.
@@ -46,29 +42,15 @@ void pad(std::string& group, int used) {
     group += "*|";
 }
 
-// The groups of a Tarvo measurement, or nothing when they are to be left out.
-std::optional<std::string> tarvoGroups(const CDischarge& cd, const BaremeInput& in, bool cm) {
-    TarvoVerticalReader reader(in.verticalDataFile, cd);
-    if (!reader.isOpen()) return std::nullopt;
+// The groups of the sampled profiles, or nothing when they are to be left out.
+std::optional<std::string> profileGroups(const CDischarge& cd, const BaremeInput& in, bool cm) {
+    const auto profiles = SampleProfiles(cd, in.verticalDataFile, GroupSlots + 1, in.ui, in.translate);
+    if (!profiles) return std::nullopt;
     std::string out;
-    for (int i = 0; i < cd.VerticalCount(); ++i) {
-        const MeasuredVertical v = cd.Vertical(i);
-        std::string group = BaremeHeaderGroup(cm, v.position, std::fabs(v.depth));
-        const TarvoVerticalRecord* record = reader.read(v.index);
-        if (!record) {
-            if (in.ui)
-                in.ui->message(MessageKind::Error, "Error",
-                               in.translate("ErrorReadingProfile", "Error reading profile"));
-            return std::nullopt;
-        }
-        const TarvoProfile profile(cd, *record);
-        const int n = std::min<int>(v.goodCells, record->CellCount());
-        const int step = n / 11 + 1;
-        int used = 0;
-        for (int k = 0; k < n; k += step, ++used) {
-            group += BaremeTarvoPoint(cm, std::fabs(profile.CellDepthBeams12(k + 1)), cellVelocityCm(record->Cell(k).velocity));
-        }
-        pad(group, used);
+    for (const SampledProfile& p : *profiles) {
+        std::string group = BaremeHeaderGroup(cm, p.vertical.position, std::fabs(p.vertical.depth));
+        for (const SampledCell& cell : p.cells) group += BaremeTarvoPoint(cm, cell.depth, cellVelocityCm(cell.speed));
+        pad(group, static_cast<int>(p.cells.size()));
         out += group;
     }
     return out;
@@ -76,16 +58,12 @@ std::optional<std::string> tarvoGroups(const CDischarge& cd, const BaremeInput& 
 
 std::string pointGroups(const PointMeasurement& pm, int verticals, bool cm) {
     std::string out;
-    const int last = std::min(verticals, PointMeasurement::Slots - 1);
-    for (int n = 1; n <= last; ++n) {
-        const PointVertical& v = pm.verticals[static_cast<size_t>(n)];
-        if (v.state != 1) continue;
+    for (const MeasuredPointVertical& m : MeasuredPointVerticals(pm, verticals)) {
+        const PointVertical& v = *m.vertical;
         float e = std::fabs(v.depth);
         if (e == 0) e = 0.011f;
         std::string group = BaremeHeaderGroup(cm, v.position, e);
-        const int points = std::clamp<int>(v.pointCount, 0, PointVertical::MaxPoints);
-        for (int k = 0; k < points; ++k) {
-            const PointReading& r = v.points[static_cast<size_t>(k)];
+        for (const PointReading& r : m.readings) {
             int f = 0;
             double h = 0, g = 0;
             if (r.verticalDepth != 0) {
@@ -95,7 +73,7 @@ std::string pointGroups(const PointMeasurement& pm, int verticals, bool cm) {
             }
             group += cm ? strf("%5.1f%4d%4d", h * 100, f, f) : strf("%5.2f%4d%4.2f", h, f, g);
         }
-        pad(group, points);
+        pad(group, static_cast<int>(m.readings.size()));
         out += group;
     }
     return out;
@@ -148,9 +126,8 @@ std::vector<std::string> BuildBaremeLines(const CDischarge& cd, const BaremeInpu
     add(strf("%.2f", static_cast<double>(r.meanVelocity)));
     add(strf("%.2f", static_cast<double>(r.maxPointVelocity)));
     add(strf("%.2f", static_cast<double>(r.maxSurfaceVelocity)));
-    add(in.instrument == Origin::Tarvo ? "AP"
-        : (in.instrument == Origin::ZoxFile || in.instrument == Origin::TorvelImport) ? "PP"
-                                                                                                          : "AU");
+    const OriginTraits& traits = TraitsOf(in.origin);
+    add(traits.baremeMethod);
 
     std::string l2 = "lig2**;" + utf8ToCp1252(utf16ToUtf8(TarvoConfiguration::text(c.notes))) + ";";
 
@@ -176,10 +153,12 @@ std::vector<std::string> BuildBaremeLines(const CDischarge& cd, const BaremeInpu
     f.push_back(strf("%.2f", static_cast<double>(c.edge2Factor)));
     f.push_back(strf("%d", in.shownVerticals));
     std::string groups;
-    if (in.instrument == Origin::Tarvo) {
-        groups = tarvoGroups(cd, in, cm).value_or("");
-    } else if (in.instrument != Origin::QuickCheck && in.points) {
-        groups = pointGroups(*in.points, r.verticals, cm);
+    switch (traits.exportedVerticals) {
+    case ExportedVerticals::ProfileCells: groups = profileGroups(cd, in, cm).value_or(""); break;
+    case ExportedVerticals::PointReadings:
+        if (in.points) groups = pointGroups(*in.points, r.verticals, cm);
+        break;
+    case ExportedVerticals::None: break;
     }
     f.push_back(groups);
     std::string l3 = "lig3**;";

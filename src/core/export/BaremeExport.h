@@ -20,7 +20,7 @@ class UserInterface;
 struct BaremeInput {
     const ExportOptions* options = nullptr; // station identification, number, water level, units
     double waterLevelCm = 0;                // the dialog's water level as a number (centimetres)
-    Origin instrument = Origin::Tarvo;
+    Origin origin = Origin::None;           // what it offers decides the method code and the groups
     const DischargeResult* result = nullptr; // the main window's totals (model units)
     int shownVerticals = 0;                 // valid verticals with a good cell, as the summary counted
     std::string verticalDataFile;           // Tarvo: the vertical data file
@@ -32,7 +32,7 @@ struct BaremeInput {
 };
 
 // The three lines (without line ends). Vertical groups are left out when the vertical data file
-// cannot be opened, or (after the message) when a sampled cell cannot be read.
+// cannot be opened, or (after the message) when a profile cannot be read.
 std::vector<std::string> BuildBaremeLines(const CDischarge& cd, const BaremeInput& in);
 
 // The header of a vertical group and one point group of a Tarvo cell (13 characters); public for

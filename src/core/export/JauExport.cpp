@@ -5,10 +5,9 @@
 #include <optional>
 
 #include "core/export/ExportOptionsNumbers.h"
-#include "core/compute/PowerLaw.h"
+#include "core/export/SampledVerticals.h"
 #include "core/model/CDischarge.h"
 #include "core/model/PointMeasurement.h"
-#include "core/tarvo/TarvoVerticalFile.h"
 #include "support/AtomicFile.h"
 #include "support/DateTime.h"
 #include "support/Format.h"
@@ -37,33 +36,18 @@ void finishPoints(std::string& line, int written) {
     line += "0;0;";
 }
 
-// Vertical lines of a Tarvo measurement, or nothing when they are to be left out.
-std::optional<std::vector<std::string>> tarvoLines(const CDischarge& cd, const JauInput& in, const std::string& start,
-                                                   int& duration) {
-    TarvoVerticalReader reader(in.verticalDataFile, cd);
-    if (!reader.isOpen()) return std::nullopt;
+// The lines of the sampled profiles, or nothing when they are to be left out.
+std::optional<std::vector<std::string>> profileLines(const CDischarge& cd, const JauInput& in, const std::string& start,
+                                                     int& duration) {
+    const auto profiles = SampleProfiles(cd, in.verticalDataFile, PointSlots + 1, in.ui, in.translate);
+    if (!profiles) return std::nullopt;
     std::vector<std::string> lines;
-    for (int i = 0; i < cd.VerticalCount(); ++i) {
-        const MeasuredVertical v = cd.Vertical(i);
+    for (const SampledProfile& p : *profiles) {
         duration = cd.config.measuringTime;
-        std::string line = head(start, v.position, std::fabs(v.depth), duration);
-        const TarvoVerticalRecord* record = reader.read(v.index);
-        if (!record) {
-            if (in.ui)
-                in.ui->message(MessageKind::Error, "Error",
-                               in.translate("ErrorReadingProfile", "Error reading profile"));
-            return std::nullopt;
-        }
-        const TarvoProfile profile(cd, *record);
-        const int n = std::min<int>(v.goodCells, record->CellCount());
-        const int step = n / 7 + 1;
-        int written = 0;
-        for (int k = 0; k < n; k += step, ++written) {
-            int depth = cutScaled(std::fabs(profile.CellDepthBeams12(k + 1)), 2);
-            double a = std::min(std::fabs(static_cast<double>(record->Cell(k).velocity)), 9.99);
-            line += strf("%d;%d;", depth, roundInt(a * 1000));
-        }
-        finishPoints(line, written);
+        std::string line = head(start, p.vertical.position, std::fabs(p.vertical.depth), duration);
+        for (const SampledCell& cell : p.cells)
+            line += strf("%d;%d;", cutScaled(cell.depth, 2), roundInt(cell.speed * 1000));
+        finishPoints(line, static_cast<int>(p.cells.size()));
         lines.push_back(line);
     }
     return lines;
@@ -71,15 +55,11 @@ std::optional<std::vector<std::string>> tarvoLines(const CDischarge& cd, const J
 
 std::vector<std::string> pointLines(const JauInput& in, const std::string& start, int& duration) {
     std::vector<std::string> lines;
-    const int last = std::min(in.verticals, PointMeasurement::Slots - 1);
-    for (int n = 1; n <= last; ++n) {
-        const PointVertical& v = in.points->verticals[static_cast<size_t>(n)];
-        if (v.state != 1) continue;
+    for (const MeasuredPointVertical& m : MeasuredPointVerticals(*in.points, in.verticals)) {
+        const PointVertical& v = *m.vertical;
         duration = static_cast<int>(static_cast<long long>(v.lastTime) - static_cast<long long>(v.firstTime));
         std::string line = head(start, v.position, std::fabs(v.depth), duration);
-        const int points = std::clamp<int>(v.pointCount, 0, PointVertical::MaxPoints);
-        for (int k = 0; k < points; ++k) {
-            const PointReading& r = v.points[static_cast<size_t>(k)];
+        for (const PointReading& r : m.readings) {
             if (r.verticalDepth != 0) {
                 long long depthCm = std::llabs(static_cast<long long>(r.pointDepth)) / 10;
                 line += strf("%lld;%d;", depthCm, std::min<int32_t>(r.vx, 9999));
@@ -87,7 +67,7 @@ std::vector<std::string> pointLines(const JauInput& in, const std::string& start
                 line += "0;0;";
             }
         }
-        finishPoints(line, points);
+        finishPoints(line, static_cast<int>(m.readings.size()));
         lines.push_back(line);
     }
     return lines;
@@ -108,9 +88,13 @@ std::vector<std::string> BuildJauLines(const CDischarge& cd, const JauInput& in)
 
     int duration = 0;
     std::optional<std::vector<std::string>> verticals;
-    if (in.instrument == Origin::Tarvo) verticals = tarvoLines(cd, in, start, duration);
-    else if (in.instrument == Origin::QuickCheck || !in.points) verticals.emplace();
-    else verticals = pointLines(in, start, duration);
+    switch (TraitsOf(in.origin).exportedVerticals) {
+    case ExportedVerticals::ProfileCells: verticals = profileLines(cd, in, start, duration); break;
+    case ExportedVerticals::PointReadings:
+        verticals = in.points ? pointLines(in, start, duration) : std::vector<std::string>{};
+        break;
+    case ExportedVerticals::None: verticals.emplace(); break;
+    }
     if (verticals) {
         lines.push_back(edgeLine(start, c.edge1Position, c.edge1Depth, 0));
         lines.insert(lines.end(), verticals->begin(), verticals->end());

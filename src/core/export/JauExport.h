@@ -16,7 +16,7 @@ struct PointMeasurement;
 class UserInterface;
 
 struct JauInput {
-    Origin instrument = Origin::Tarvo;
+    Origin origin = Origin::None;             // what it offers decides the vertical lines
     std::string siteName;                     // the main window's site name
     std::string verticalDataFile;             // Tarvo: the vertical data file
     const PointMeasurement* points = nullptr; // ZOX file or Torvel import
@@ -26,7 +26,7 @@ struct JauInput {
 };
 
 // The lines without line ends; the last is the empty line. The edge and vertical lines are left
-// out when the Tarvo vertical data file cannot be opened or a sampled cell cannot be read.
+// out when the vertical data file cannot be opened or a profile cannot be read.
 std::vector<std::string> BuildJauLines(const CDischarge& cd, const JauInput& in);
 
 bool WriteJauFile(const CDischarge& cd, const JauInput& in, const std::string& outputPath, std::string* error = nullptr);

@@ -23,13 +23,17 @@ const InstrumentFiles& FilesOf(Instrument instrument) {
 const OriginTraits& TraitsOf(Origin origin) {
     static const OriginTraits none{Origin::None, "none", std::nullopt};
     static const OriginTraits all[] = {
-        {.origin = Origin::Tarvo, .name = "tarvo", .instrument = Instrument::Tarvo, .verticalsFile = true},
+        {.origin = Origin::Tarvo, .name = "tarvo", .instrument = Instrument::Tarvo, .verticalsFile = true,
+         .baremeMethod = "AP", .exportedVerticals = ExportedVerticals::ProfileCells},
         {.origin = Origin::ZoxFile, .name = "zox", .instrument = Instrument::Zox, .pointRecords = true,
-         .dataListing = true},
+         .dataListing = true, .baremeMethod = "PP", .exportedVerticals = ExportedVerticals::PointReadings,
+         .verticalsInPdfReport = true},
         {.origin = Origin::QuickCheck, .name = "qqc", .instrument = Instrument::Zox, .pointRecords = true,
          .qualityCheck = true},
         {.origin = Origin::TorvelImport, .name = "torvel", .instrument = Instrument::Torvel, .pointRecords = true,
-         .torvelImport = true},
+         .torvelImport = true, .baremeMethod = "PP", .exportedVerticals = ExportedVerticals::PointReadings,
+         .dischargeStdKnown = false, .verticalsInPdfReport = true, .textExport = false,
+         .chartPageOnOpen = "Velocities"},
     };
     for (const OriginTraits& traits : all)
         if (traits.origin == origin) return traits;
@@ -64,6 +68,16 @@ std::string AcceptedExtensions(std::string_view lastWord, ExtensionSpelling spel
         if (i > 0 && i + 1 == all.size() && !lastWord.empty()) text.append(" ").append(lastWord).append(" ");
         else if (i > 0) text.append(", ");
         text += all[i];
+    }
+    return text;
+}
+
+std::string InstrumentsAndExtensions() {
+    std::string text;
+    for (const auto& files : AllInstrumentFiles()) {
+        if (!text.empty()) text += ", ";
+        text.append(files.title).append(" ");
+        for (size_t i = 0; i < files.extensions.size(); ++i) text.append(i ? "/" : "").append(files.extensions[i]);
     }
     return text;
 }

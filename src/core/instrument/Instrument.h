@@ -29,8 +29,16 @@ enum class Origin : uint8_t {
     TorvelImport, // a Torvel export, converted into a ZOX file beside it
 };
 
-// What a measurement of an origin is and offers: the one table the window's menus and panels, the
-// CLI's export kinds and the edit flow ask, rather than naming origins.
+// What the BAREME and JAU files list for each vertical of a measurement.
+enum class ExportedVerticals : uint8_t {
+    None,          // no verticals (the JAU file keeps its two edge lines)
+    ProfileCells,  // sampled cells of each profile in the vertical data file
+    PointReadings, // the point readings of each measured vertical
+};
+
+// What a measurement of an origin is and offers: the one table the window's menus, pages and
+// panels, the reports, the exports, the CLI's export kinds and the edit flow ask, rather than
+// naming origins. A new origin fills in every field.
 struct OriginTraits {
     Origin origin;
     const char* name;                     // what summary and show --json print ("none" for None)
@@ -42,6 +50,22 @@ struct OriginTraits {
     bool dataListing = false;   // the ZOX data listing of its file
     bool qualityCheck = false;  // a quick quality check: its check tables are what it shows
     bool torvelImport = false;  // converted from a Torvel file: written back with the Torvel mark
+
+    // The method code of the BAREME file's first line: "AP" for profiles, "PP" for point
+    // readings, "AU" for anything else.
+    const char* baremeMethod = "AU";
+    ExportedVerticals exportedVerticals = ExportedVerticals::None;
+    // The standard deviation of the discharge is known: "+/-" and its text on screen and in the
+    // report (a measurement without it shows neither).
+    bool dischargeStdKnown = true;
+    // The verticals table of its point verticals goes into the PDF report.
+    bool verticalsInPdfReport = false;
+    // "Export to Textfile" is offered: the text output of the verticals or the file's data
+    // listing. Where false, opening a file hides it.
+    bool textExport = true;
+    // The vertical chart page chosen as soon as a file is opened, before the load tells more;
+    // nullptr leaves the page as it is.
+    const char* chartPageOnOpen = nullptr;
 };
 const OriginTraits& TraitsOf(Origin origin);
 
@@ -77,6 +101,8 @@ std::optional<Instrument> InstrumentOfFile(std::string_view path);
 enum class ExtensionSpelling { AsWritten, LowerCase };
 // ("or", AsWritten) -> ".cfg, .ZOX, .QQC or .TSV"; ("", LowerCase) -> ".cfg, .zox, .qqc, .tsv".
 std::string AcceptedExtensions(std::string_view lastWord, ExtensionSpelling spelling);
+// Every instrument with its extensions, for help texts: "Tarvo .cfg, ZOX .ZOX/.QQC, Torvel .TSV".
+std::string InstrumentsAndExtensions();
 // An instrument's files as name patterns: {"*.ZOX", "*.QQC"}, in the spelling the instrument writes.
 std::vector<std::string> FilePatterns(Instrument instrument);
 // The open dialog's filter of an instrument: "Torvel (*.TSV *.tsv)" (each pattern as written and in

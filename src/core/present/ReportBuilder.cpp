@@ -105,7 +105,7 @@ void BuildQualityCheckTables(ReportDocument& doc, const ReportSource& s) {
     AddReportHeading(doc, tr(s, "Depth Sensor"));
     AppendReportLine(doc, pairs(s, {{C::DepthCalibration, F::DepthCalibration},
                                     {C::DepthCalibrationTime, F::DepthCalibrationTime}}));
-    const bool quickCheck = s.instrument == Origin::QuickCheck;
+    const bool quickCheck = TraitsOf(s.origin).qualityCheck;
     if (quickCheck) {
         AddReportHeading(doc, tr(s, "Quick Quality Check"));
     } else {
@@ -201,9 +201,9 @@ void BuildMeasurementReport(ReportDocument& doc, const ReportSource& s) {
     AppendReportLine(doc, pairs(s, {{C::Width, F::Width}, {C::SNR, F::SNR}, {C::GaugeEnd, F::GaugeEnd}}));
     AppendReportLine(doc, pairs(s, {{C::TotalArea, F::TotalArea}, {C::Correlation, F::Correlation},
                                     {C::DepthSensor, F::DepthSensor}}));
-    // A Torvel import has no standard deviation of Q: "+/-" is left out, as the window hides it.
+    // Without a standard deviation of Q, "+/-" is left out, as the window hides it.
     const std::string stdText =
-        s.instrument == Origin::TorvelImport ? std::string() : " +/- " + txt(s, F::StDDischarge);
+        TraitsOf(s.origin).dischargeStdKnown ? " +/- " + txt(s, F::StDDischarge) : std::string();
     AppendReportLine(doc, cap(s, C::TotalDischarge) + Tab + txt(s, F::TotalDischarge) + stdText + Tab +
                               pairs(s, {{C::Temperature, F::Temperature}, {C::Quality, F::Quality}}));
 

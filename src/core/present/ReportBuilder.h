@@ -31,7 +31,7 @@ struct ReportSource {
     std::vector<std::string> warnings;      // ZOX warnings
     std::vector<std::string> qualityIssues;
     std::vector<std::string> timeSeries;
-    Origin instrument = Origin::Tarvo;
+    Origin origin = Origin::None;           // what it offers decides the quality tables and "+/-"
     int headerMethod = 0;                   // measurement method recorded in the ZOX file header
     std::string lengthLabel = "(m)";        // unit texts of the unit scheme
     std::string velocityLabel = "(m/s)";

@@ -109,11 +109,11 @@ void FillMeasurementFields(SummaryView& s, const SummaryInput& in) {
     }
     put(F::WettedPerimeter, [&] { return f3(r.wettedPerimeter * L); });
     put(F::TotalDischarge, [&] { return f4(r.discharge * Q); });
-    if (in.torvelImport) {
+    if (in.dischargeStdKnown) {
+        put(F::StDDischarge, [&] { return f2(r.dischargeStd * Q); });
+    } else {
         s.stdDischargeVisible = false;
         put(F::StDDischarge, [&] { return ""; });
-    } else {
-        put(F::StDDischarge, [&] { return f2(r.dischargeStd * Q); });
     }
     put(F::DateTime, [&] {
         std::string text = FormatDateTime(dateTimeFormat(in), m.startTime);

@@ -22,7 +22,7 @@ struct SummaryInput {
     float dischargeFactor = 1.0f;
     float areaFactor = 1.0f;
     std::string dateFormat = "dd-mm-yyyy"; // date part of every date-time shown
-    bool torvelImport = false;             // no standard deviation of Q: its field is emptied
+    bool dischargeStdKnown = true;         // false: the standard deviation of Q is emptied and hidden
     const PointHeader* pointHeader = nullptr; // a point measurement's header: its quality label
     int languageIndex = 0;                 // row of the section-method names
     Translator translate;                 // ENABLED/DISABLED, LEFT/RIGHT, method names

@@ -14,7 +14,7 @@ struct SummaryView {
     SummaryTexts fields;                // a field never filled reads empty
 
     bool widthIsZero = false;           // the width field red, chart axes automatic
-    bool stdDischargeVisible = true;    // "+/-" and its field (hidden after a Torvel import)
+    bool stdDischargeVisible = true;    // "+/-" and its field (hidden where Q has no standard deviation)
     bool iceSeriesActive = false;       // ice-bottom and slush-boundary series (ice methods)
     bool noVerticalsShown = false;      // the "Error showing verticals" case: totals not filled
 

@@ -17,7 +17,7 @@ ReportPdfContent ReportPdfContentFor(const Workspace& ws) {
     c.charts = BuildCrossSection(ws);
     c.leftAxisTitles = {ws.captions.get(Caption::VelocityAxis), ws.captions.get(Caption::DischargeAxis),
                         ws.captions.get(Caption::DepthAxis)};
-    if (ws.origin == Origin::ZoxFile || ws.origin == Origin::TorvelImport) c.verticals = pages.verticals;
+    if (TraitsOf(ws.origin).verticalsInPdfReport) c.verticals = pages.verticals;
     return c;
 }
 

@@ -38,8 +38,9 @@ void Workspace::ShowMeasurement(const DischargeResult& r, const UncertaintyResul
     in.dischargeFactor = units.DischargeFactor;
     in.areaFactor = units.AreaFactor;
     in.dateFormat = units.DateDisplayFormat;
-    in.torvelImport = TraitsOf(origin).torvelImport;
-    in.pointHeader = IsPointMeasurement(origin) ? &point.header : nullptr;
+    const OriginTraits& traits = TraitsOf(origin);
+    in.dischargeStdKnown = traits.dischargeStdKnown;
+    in.pointHeader = traits.pointRecords ? &point.header : nullptr;
     in.translate = translate;
     in.only = only;
     in.languageIndex = in.Wants(SummaryField::SectionMethod) ? LanguageIndex() : 0;
@@ -83,7 +84,7 @@ ReportSource Workspace::MakeReportSource() const {
     src.warnings = pointData.warnings;
     src.qualityIssues = pointData.issues;
     src.timeSeries = pointData.timeSeries;
-    src.instrument = origin;
+    src.origin = origin;
     src.headerMethod = point.header.measurementMethod();
     src.lengthLabel = units.LengthLabel;
     src.velocityLabel = units.VelocityLabel;

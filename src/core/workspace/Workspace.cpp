@@ -109,7 +109,7 @@ OpenResult Workspace::OpenChosen(const FileChoice& choice) {
     SelectedFileName = choice.selectedName.empty() ? FileNameOf(SelectedPath) : choice.selectedName;
     const InstrumentFormat* format = FormatOf(choice.instrument);
     MeasurementSettings.emplace(
-        CompanionFilePath(SelectedPath, ".INI", PathRuleKind(format ? format->origin() : Origin::ZoxFile)));
+        CompanionFilePath(SelectedPath, ".INI", PathRuleKind(format ? format->origin() : Origin::None)));
     ResetPageLayout(pages);
     origin = Origin::None;
     torvel.reset();
@@ -171,22 +171,19 @@ OpenResult Workspace::Take(const LoadedMeasurement& m, const LoadContext& contex
     if (m.selectedName) SelectedFileName = *m.selectedName;
     ZoxFilePath = m.pointFile;
     if (m.storedUnits) ApplyUnitScheme(*m.storedUnits, discharge.settings.units);
-    if (opened && origin == Origin::TorvelImport) {
-        pages.verticalChartPage = "Velocities";
-        pages.exportTextfile = false;
-    }
-    // A ZOX file offers its text export, also where its raw-sample pages hid it; an import does not.
-    const bool zoxFile = origin == Origin::ZoxFile || origin == Origin::QuickCheck;
+    const OriginTraits& traits = TraitsOf(origin);
+    if (opened && traits.chartPageOnOpen) pages.verticalChartPage = traits.chartPageOnOpen;
+    // The text export follows the origin, also where a ZOX file's raw-sample pages hid it.
     if (m.status != LoadStatus::Loaded) {
         if (m.status == LoadStatus::NoVerticals) summary.fields.set(SummaryField::SiteName, "?");
-        if (zoxFile) pages.exportTextfile = true;
+        pages.exportTextfile = traits.textExport;
         return OpenResult::Failed;
     }
     // The point measurement's lists, in the display units just applied.
-    if (IsPointMeasurement(origin))
+    if (traits.pointRecords)
         pointData = BuildPointLists(point, pointLoad, units,
                                     {.translate = translate, .lists = context.lists,
-                                     .torvelOrigin = TraitsOf(origin).torvelImport});
+                                     .torvelOrigin = traits.torvelImport});
     if (m.pointResult) {
         ShowPointPages();
         result = point.result;
@@ -197,7 +194,7 @@ OpenResult Workspace::Take(const LoadedMeasurement& m, const LoadContext& contex
         hasUncertainty = false;
         ShowMeasurement(result, nullptr);
     }
-    if (zoxFile) pages.exportTextfile = true;
+    pages.exportTextfile = traits.textExport;
     return OpenResult::Shown;
 }
 

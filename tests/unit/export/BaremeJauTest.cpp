@@ -21,7 +21,7 @@ struct Bareme {
         o.baremeWaterLevel = "123.4";
         in.options = &o;
         in.waterLevelCm = 123.4;
-        in.instrument = instrument;
+        in.origin = instrument;
         in.result = result;
         in.points = pm;
         in.shownVerticals = 3;
@@ -167,7 +167,7 @@ TEST(Bareme, TarvoCellSampling) {
 TEST(Jau, LinesOfAPointMeasurement) {
     PointFixture f;
     JauInput in;
-    in.instrument = Origin::ZoxFile;
+    in.origin = Origin::ZoxFile;
     in.siteName = "Rhine";
     in.points = &f.pm;
     in.verticals = f.pm.result.verticals;
@@ -189,7 +189,7 @@ TEST(Jau, LinesOfAPointMeasurement) {
 
     f.cd.config.startEdge = 1;
     EXPECT_EQ(BuildJauLines(f.cd, in)[3].substr(50), "RD;-;;PI;");
-    in.instrument = Origin::QuickCheck;
+    in.origin = Origin::QuickCheck;
     lines = BuildJauLines(f.cd, in);
     ASSERT_EQ(lines.size(), 7u); // no vertical lines; the end edge carries D = 0
     EXPECT_EQ(lines[5], v + "700;10;0;1;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;");
@@ -212,7 +212,7 @@ TEST(Jau, TarvoSamplingAndRounding) {
                                 {0, 3.0f, 2.0f, 0.1f, 0.05f, 0, std::vector<float>(6, 0.2344f)}},
                                {13, 14, 6});
     JauInput in;
-    in.instrument = Origin::Tarvo;
+    in.origin = Origin::Tarvo;
     in.verticalDataFile = t.file("Verticals.dat");
     auto lines = BuildJauLines(cd, in);
     ASSERT_EQ(lines.size(), 4u + 5u + 1u);

@@ -67,7 +67,7 @@ TEST(ReportBuilder, HeaderAndSummaryPairCaptionsWithFieldTexts) {
     EXPECT_EQ(lines[14], "Discharge\t12.3456 +/- 0.40\tTemperature\t\tQuality\t");
     // After a Torvel import the window hides "+/-" and its empty field: so does the report.
     Fixture torvel;
-    torvel.src.instrument = Origin::TorvelImport;
+    torvel.src.origin = Origin::TorvelImport;
     torvel.fields.set(SummaryField::StDDischarge, "");
     EXPECT_EQ(torvel.lines().at(14), "Discharge\t12.3456\tTemperature\t\tQuality\t");
     // Tab stops are multiples of w, the indent is one w, heights 20 px after the first heading.
@@ -147,7 +147,7 @@ TEST(ReportBuilder, CheckRowsLimitsAndColours) {
 
 TEST(ReportBuilder, QuickQualityCheckHasItsOwnTable) {
     Fixture f;
-    f.src.instrument = Origin::QuickCheck;
+    f.src.origin = Origin::QuickCheck;
     ReportDocument d;
     BuildQualityCheckTables(d, f.src);
     auto lines = d.lines();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/lang/TLang.h"
+#include "core/workspace/ReportPdfContent.h"
 #include "core/workspace/Workspace.h"
 #include "support/UserInterface.h"
 #include "../support/TempDir.h"
@@ -131,6 +132,8 @@ TEST(ExampleSummaries, MemoLinesOfTheCommittedExamples) {
         for (const auto& line : ws.summary.report.lines())
             found = found || line.find(ws.summary.field(SummaryField::TotalDischarge)) != std::string::npos;
         EXPECT_TRUE(found) << "report without the discharge text";
+        // The PDF report carries the verticals table of a point measurement only.
+        EXPECT_EQ(ReportPdfContentFor(ws).verticals.paragraphs().empty(), e.instrument == Instrument::Tarvo);
     }
 }
 
