@@ -1,4 +1,6 @@
 #include "app/ExportConfirmDialog.h"
+
+#include <algorithm>
 #include "app/DialogParts.h"
 
 #include <QFont>
@@ -8,6 +10,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QTextDocument>
+#include <QScrollBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -261,6 +265,19 @@ void ExportConfirmDialog::Prepare(const Request& request) {
     ControlsFromOptions();
     setWindowTitle(request.caption);
     MemoMessage->setPlainText(request.message + QChar('\n') + request.path);
+    {
+        // The message and the path in full: as wide as the longer line, up to a width a screen
+        // holds (beyond it the memo scrolls).
+        const QFontMetrics fm = MemoMessage->fontMetrics();
+        const int text = std::max(fm.horizontalAdvance(request.message), fm.horizontalAdvance(request.path));
+        const int frame = 2 * MemoMessage->frameWidth() + 2 * static_cast<int>(MemoMessage->document()->documentMargin()) + 8;
+        const bool scrolls = text + frame > 800;
+        MemoMessage->setMinimumWidth(std::min(text + frame, 800));
+        MemoMessage->setFixedHeight(2 * fm.lineSpacing() + frame +
+                                    (scrolls ? MemoMessage->horizontalScrollBar()->sizeHint().height() : 0));
+        MemoMessage->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff); // two lines, always in full
+        MemoMessage->setHorizontalScrollBarPolicy(scrolls ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    }
     pnlDepthOutputOptions->setVisible(request.kind == ExportKind::Depth);
     pnlXMLOutputOptions->setVisible(request.kind == ExportKind::Xml);
     const bool bareme = request.kind == ExportKind::Bareme;

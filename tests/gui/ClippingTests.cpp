@@ -52,10 +52,12 @@ int FieldTextRoom(const QLineEdit* e) {
     return contents.width() - margins.left() - margins.right() - 2 * kLineEditHorizontalMargin;
 }
 
-// How much wider than its room a control's text is (0 when it fits), with what it shows.
+// How much wider than its room a control's text is (negative: to spare), with what it shows;
+// a wrapped label: how much taller.
 struct Overflow {
-    int excess = 0;
+    int excess = -1;
     QString text;
+    bool across = true;
 };
 
 Overflow Measure(QWidget* c) {
@@ -67,8 +69,8 @@ Overflow Measure(QWidget* c) {
         const int margin = 2 * l->margin() + std::max(0, l->indent());
         const int room = l->contentsRect().width() - margin;
         if (l->wordWrap()) // a wrapped label must be tall enough for its lines
-            return {std::max(0, l->heightForWidth(l->width()) - l->height()), text};
-        return {std::max(0, TextWidth(l->fontMetrics(), text, l->buddy() != nullptr) - room), text};
+            return {l->heightForWidth(l->width()) - l->height(), text, false};
+        return {TextWidth(l->fontMetrics(), text, l->buddy() != nullptr) - room, text};
     }
     if (auto* b = qobject_cast<QPushButton*>(c)) {
         if (b->text().isEmpty()) return {};
@@ -77,16 +79,16 @@ Overflow Measure(QWidget* c) {
         int need = TextWidth(b->fontMetrics(), b->text(), true) + s->pixelMetric(QStyle::PM_ButtonMargin, nullptr, b) +
                    2 * s->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, b);
         if (!b->icon().isNull()) need += b->iconSize().width() + 4;
-        return {std::max(0, need - b->width()), b->text()};
+        return {need - b->width(), b->text()};
     }
     if (qobject_cast<QCheckBox*>(c) || qobject_cast<QRadioButton*>(c)) {
         auto* b = static_cast<QAbstractButton*>(c);
         if (b->text().isEmpty()) return {};
-        return {std::max(0, b->sizeHint().width() - b->width()), b->text()};
+        return {b->sizeHint().width() - b->width(), b->text()};
     }
     if (auto* e = qobject_cast<QLineEdit*>(c)) {
         if (!e->isReadOnly() || e->text().isEmpty()) return {};
-        return {std::max(0, e->fontMetrics().horizontalAdvance(e->text()) - FieldTextRoom(e)), e->text()};
+        return {e->fontMetrics().horizontalAdvance(e->text()) - FieldTextRoom(e), e->text()};
     }
     if (auto* g = qobject_cast<QGroupBox*>(c)) {
         if (g->title().isEmpty()) return {};
@@ -98,16 +100,27 @@ Overflow Measure(QWidget* c) {
         option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
         if (g->isCheckable()) option.subControls |= QStyle::SC_GroupBoxCheckBox;
         const QRect label = g->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, g);
-        return {std::max(0, label.right() - g->rect().right()), g->title()};
+        return {label.right() - g->rect().right(), g->title()};
     }
     if (auto* t = qobject_cast<QTabBar*>(c)) {
         // Tabs that do not fit scroll out of sight behind arrows.
         QStringList shown;
         for (int i = 0; i < t->count(); ++i)
             if (t->isTabVisible(i)) shown << t->tabText(i);
-        return {std::max(0, t->sizeHint().width() - t->width()), shown.join(" | ")};
+        return {t->sizeHint().width() - t->width(), shown.join(" | ")};
     }
     return {};
+}
+
+// How much of a control's width its window shows: a parent narrower than the layout wanted cuts
+// its children off.
+int HiddenWidth(QWidget* c, QWidget* window) {
+    QRect r = c->rect();
+    for (QWidget* w = c; w != window && w->parentWidget(); w = w->parentWidget()) {
+        r.translate(w->pos());
+        r &= w->parentWidget()->rect();
+    }
+    return c->width() - std::max(0, r.width());
 }
 
 // The visible controls of a window whose text does not fit, one line each.
@@ -115,7 +128,9 @@ QStringList ClippedControls(QWidget* window, const QString& where) {
     QStringList out;
     for (QWidget* c : window->findChildren<QWidget*>()) {
         if (!c->isVisibleTo(window) || c->window() != window || c->width() <= 0) continue;
-        const Overflow o = Measure(c);
+        Overflow o = Measure(c);
+        if (o.text.isEmpty()) continue;
+        if (o.across) o.excess += HiddenWidth(c, window);
         if (o.excess <= 0) continue;
         QString name = c->objectName();
         if (name.isEmpty() && c->parentWidget()) name = c->parentWidget()->objectName() + "/<unnamed>";
@@ -160,12 +175,12 @@ class ClippingTests : public QObject {
         QApplication::processEvents();
         // A window laid out but not shown (the Torvel window's picture) gets its children's
         // sizes as a picture of it does.
-        const QPixmap picture = window->isVisible() && shots_.isEmpty() ? QPixmap() : window->grab();
+        if (!window->isVisible()) window->grab();
         clipped << ClippedControls(window, where);
         if (!shots_.isEmpty()) {
             QString name = where;
             name.replace(QRegularExpression("[^A-Za-z0-9_-]+"), "_");
-            picture.save(shots_ + "/" + name + ".png");
+            window->grab().save(shots_ + "/" + name + ".png");
         }
     }
 

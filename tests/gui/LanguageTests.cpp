@@ -442,6 +442,15 @@ private Q_SLOTS:
             QCOMPARE(user->title(), text("FormExportConfirm_gbUserSettings"));
             QCOMPARE(level->text(), text("FormExportConfirm_lbWaterLevel"));
             QVERIFY(user->title() != QStringLiteral("User Settings "));
+            // The main window behind the dialogs: menus, page tabs and chart axis titles.
+            MainWindow& main = *run->window;
+            QCOMPARE(main.findChild<QMenu*>("mnuFile")->title(), text("VevadiForm_mnuFile"));
+            QCOMPARE(main.pcMain->tabText(main.pcMain->indexOf(main.findChild<QWidget*>("tsDischargeSummary"))),
+                     text("VevadiForm_tsDischargeSummary"));
+            const QList<QAbstractAxis*> depthAxes = main.charts()->ChartDepth->chart()->axes(Qt::Vertical);
+            QVERIFY(!depthAxes.isEmpty());
+            QVERIFY2(depthAxes.first()->titleText().startsWith(text("VevadiForm_ChartDepth_LeftAxisCaption")),
+                     qPrintable(depthAxes.first()->titleText()));
             // The title the workspace formats ("Powerlaw [%d]") follows at once, not at the next load.
             QCOMPARE(powerLaw->name(), text("PowerlawSeries").section('[', 0, 0) + "[" + exponent);
             // The units list grows with its longest entry ("Angloamerikanisch").

@@ -186,7 +186,8 @@ void fillPointViews(const std::string& text, const UnitScheme& u, const Translat
             const size_t q1 = line.find('"'), q2 = line.rfind('"');
             const std::string note = q1 != std::string::npos && q2 > q1 ? line.substr(q1 + 1, q2 - q1 - 1) : "";
             if (!note.empty() && raw.size() > 1)
-                out.notes.push_back(strf("Vertical %s : %s", trim(raw[1]).c_str(), note.c_str()));
+                out.notes.push_back(
+                    strf(tr("VerticalNote", "Vertical %s : %s").c_str(), trim(raw[1]).c_str(), note.c_str()));
             continue;
         }
         ZoxGridRow row;

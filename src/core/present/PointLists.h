@@ -38,7 +38,7 @@ struct PointLists {
     std::vector<ZoxWarningMarker> markers;
     std::vector<std::string> issues;    // the meter's quality issues with the operator's actions
     std::vector<std::string> timeSeries;
-    std::vector<std::string> notes;     // "Vertical %s : %s" from the information records
+    std::vector<std::string> notes;     // "Vertical %s : %s" (key VerticalNote) from the information records
     // Point grid (kind-16 lines) and raw-sample grid (kind-17 lines): title row, unit row, rows.
     std::vector<std::string> pointTitles, pointUnits, sampleTitles, sampleUnits;
     std::vector<ZoxGridRow> pointRows, sampleRows;
