@@ -1,5 +1,6 @@
 // The main window's flows and displays: opening, the page layout, the summary fields and memos,
 // the text pages, the grids and the report pages, all mirrored from the Workspace.
+#include <algorithm>
 #include <array>
 
 #include <QAbstractButton>
@@ -59,6 +60,14 @@ void SetTabVisible(QTabWidget* tabs, QWidget* page, bool visible) {
 void ShowMemo(QPlainTextEdit* memo, const std::vector<std::string>& lines) {
     QStringList all;
     for (const std::string& l : lines) all.append(fromCp1252(l));
+    // Columns split by tabs stay apart whatever the language's headings: a tab stop is at least
+    // the widest cell and two blanks (80 pixels at the least, Qt's default).
+    const QFontMetrics fm(memo->font());
+    int widest = 0;
+    for (const QString& line : all)
+        if (line.contains(QLatin1Char('\t')))
+            for (const QString& cell : line.split(QLatin1Char('\t'))) widest = std::max(widest, fm.horizontalAdvance(cell));
+    memo->setTabStopDistance(std::max(80, widest + fm.horizontalAdvance(QStringLiteral("  "))));
     memo->setPlainText(all.join(QChar('\n')));
 }
 
