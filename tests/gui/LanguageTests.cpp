@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionComboBox>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -70,6 +71,31 @@ class LanguageTests : public QObject {
     QTemporaryDir dir_;
     QString path(const QString& name) const { return dir_.path() + "/" + name; }
     std::string program() const { return toPath(path("Flowmere")); }
+
+    // The examples of every instrument opened in `window` one after the other: each page shown
+    // (`visit(window)` on it) and each `--dialog` window opened (`visit(opened)` once it is up)
+    // and hidden again.
+    void WalkExamples(MainWindow& window, const std::function<void(QWidget*)>& visit) {
+        fm::guitest::CopyTree(fm::guitest::SourceDir() + "/examples", path("examples"));
+        for (const char* file : {"zox/RIVER1.ZOX", "zox/ICE.ZOX", "zox/CHECK.QQC", "tarvo/clean/MEAS.cfg",
+                                 "torvel/brevik_short.tsv"}) {
+            QVERIFY2(window.OpenMeasurementFile(path("examples/") + file), file);
+            QTabWidget* pages = window.pcMain;
+            for (int i = 0; i < pages->count(); ++i) {
+                pages->setCurrentIndex(i);
+                QApplication::processEvents();
+                visit(&window);
+            }
+            for (const ScreenshotWindow& named : screenshotWindows()) {
+                QWidget* opened = named.open(window);
+                QVERIFY2(opened, named.name.c_str());
+                QApplication::processEvents();
+                visit(opened);
+                opened->hide();
+                QApplication::processEvents();
+            }
+        }
+    }
 
 private Q_SLOTS:
     void init() {
@@ -261,25 +287,10 @@ private Q_SLOTS:
         QFile::remove(path("DEFAULT.LNG"));
         lang().Start(program(), nullptr);
         QVERIFY(lang().Recording());
-        fm::guitest::CopyTree(fm::guitest::SourceDir() + "/examples", path("examples"));
         auto run = fm::guitest::StartProgram(path("Flowmere.INI"));
         run->ui.setUnattended(true);
-        for (const char* file : {"zox/RIVER1.ZOX", "zox/ICE.ZOX", "zox/CHECK.QQC", "tarvo/clean/MEAS.cfg",
-                                 "torvel/brevik_short.tsv"}) {
-            QVERIFY2(run->window->OpenMeasurementFile(path("examples/") + file), file);
-            QTabWidget* pages = run->window->pcMain;
-            for (int i = 0; i < pages->count(); ++i) {
-                pages->setCurrentIndex(i);
-                QApplication::processEvents();
-            }
-            for (const ScreenshotWindow& named : screenshotWindows()) {
-                QWidget* opened = named.open(*run->window);
-                QVERIFY2(opened, named.name.c_str());
-                QApplication::processEvents();
-                opened->hide();
-                QApplication::processEvents();
-            }
-        }
+        WalkExamples(*run->window, [](QWidget*) {});
+        if (QTest::currentTestFailed()) return;
         const std::vector<std::string> recorded = lang().RecordedLines();
         run.reset();
         qputenv("XDG_DATA_HOME", dataHome);
@@ -324,7 +335,6 @@ private Q_SLOTS:
         Write(path("LANGUAGE.INI"), "[Languages]\r\nXX=Marked\r\n[Settings]\r\nSelectedLanguage=0\r\n");
         lang().Start(program(), nullptr);
         QCOMPARE(QString::fromStdString(lang().LanguageCode()), QStringLiteral("XX"));
-        fm::guitest::CopyTree(fm::guitest::SourceDir() + "/examples", path("examples"));
         auto run = fm::guitest::StartProgram(path("Flowmere.INI"));
         run->ui.setUnattended(true);
         ModalAnswerer closeStrayWindows;
@@ -369,24 +379,8 @@ private Q_SLOTS:
                 if (a->isVisible() && !a->isSeparator()) check(w + "_" + a->objectName() + "(QAction)", a->text());
             for (QMenu* m : window->findChildren<QMenu*>()) check(w + "_" + m->objectName() + "(QMenu)", m->title());
         };
-        for (const char* file : {"zox/RIVER1.ZOX", "zox/ICE.ZOX", "zox/CHECK.QQC", "tarvo/clean/MEAS.cfg",
-                                 "torvel/brevik_short.tsv"}) {
-            QVERIFY2(run->window->OpenMeasurementFile(path("examples/") + file), file);
-            QTabWidget* pages = run->window->pcMain;
-            for (int i = 0; i < pages->count(); ++i) {
-                pages->setCurrentIndex(i);
-                QApplication::processEvents();
-                collect(run->window.get());
-            }
-            for (const ScreenshotWindow& named : screenshotWindows()) {
-                QWidget* opened = named.open(*run->window);
-                QVERIFY2(opened, named.name.c_str());
-                QApplication::processEvents();
-                collect(opened);
-                opened->hide();
-                QApplication::processEvents();
-            }
-        }
+        WalkExamples(*run->window, collect);
+        if (QTest::currentTestFailed()) return;
         run.reset();
         for (const QString& entry : plain) qWarning("shown without a language file text: %s", qPrintable(entry));
         QVERIFY2(plain.isEmpty(), "texts shown without a language file text (listed above)");

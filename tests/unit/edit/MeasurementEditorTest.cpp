@@ -20,7 +20,7 @@
 #include "support/AtomicFile.h"
 #include "support/Format.h"
 #include "support/UserInterface.h"
-#include "../support/TempDir.h"
+#include "../workspace/WorkspaceFixture.h"
 
 namespace fm {
 namespace {
@@ -29,24 +29,18 @@ namespace fs = std::filesystem;
 
 std::string slurp(const std::string& path) { return readFile(path).value_or("<missing>"); }
 
-struct Fixture {
-    test::TempDir dir;
-    std::string d = dir.path() + "/";
-    RecordingUserInterface ui;
-    std::unique_ptr<Workspace> ws;
-    Fixture() { ws = std::make_unique<Workspace>(ui, lang(), d + "Flowmere.INI"); }
+// The measurements are named relative to the temporary folder `d`.
+struct Fixture : test::WorkspaceSession {
+    std::string d = dir.path;
     // Copies an example (a file or a folder) into the temporary folder.
     void copyExample(const std::string& relative) {
         const fs::path from = fs::path(FLOWMERE_SOURCE_DIR) / "examples" / relative;
         fs::copy(from, d + from.filename().string(), fs::copy_options::recursive);
     }
     OpenResult open(Instrument instrument, const std::string& name) {
-        FileChoice c;
-        c.instrument = instrument;
-        c.selectedPath = d + name;
-        return ws->OpenMeasurement(c);
+        return WorkspaceSession::open(instrument, d + name);
     }
-    std::string lastText() const { return ui.calls.empty() ? std::string() : ui.calls.back().text; }
+    std::string lastText() const { return lastMessage(); }
 };
 
 TEST(EditCopies, BackupsFromTheFirstEditOnlyUndoCopiesEachTime) {

@@ -41,10 +41,7 @@ TEST(CalculationSettings, KeyFilterKeepsOneSignAndOneDecimalPoint) {
     EXPECT_EQ(FilterCalculationKey("", 'e'), '\0');
 }
 
-struct Folder {
-    test::TempDir dir;
-    std::string path = dir.path() + "/";
-};
+using Folder = test::TempFolder;
 
 TEST(CalculationSettings, NoSettingsFileShowsImperialWhileTheProgramRunsMetric) {
     Folder d;

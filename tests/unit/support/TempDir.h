@@ -34,6 +34,12 @@ private:
     std::string path_;
 };
 
+// A TempDir whose path, for joining file names, ends in '/'.
+struct TempFolder {
+    TempDir dir;
+    std::string path = dir.path() + "/";
+};
+
 // Sets an environment variable for the life of the object and restores it afterwards.
 class ScopedEnv {
 public:

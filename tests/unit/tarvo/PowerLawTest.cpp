@@ -8,11 +8,13 @@ using fm::CDischarge;
 
 namespace {
 // A measurement, one record and the record's profile under the measurement.
-struct Vertical {
+class PowerLaw : public ::testing::Test {
+protected:
     CDischarge d;
     fm::TarvoVerticalRecord r;
     fm::TarvoProfile p{d, r};
 };
+using TarvoUncertainty = PowerLaw;
 
 // A record with n cells of the given beam velocities.
 void setVertical(fm::TarvoVerticalRecord& r, float depth, float blanking, float cellSize, int n, float pitch = 0) {
@@ -33,11 +35,7 @@ void setVertical(fm::TarvoVerticalRecord& r, float depth, float blanking, float 
 }
 } // namespace
 
-TEST(PowerLaw, GoodCellCounts) {
-    Vertical v;
-    [[maybe_unused]] CDischarge& d = v.d;
-    [[maybe_unused]] fm::TarvoVerticalRecord& r = v.r;
-    [[maybe_unused]] const fm::TarvoProfile& p = v.p;
+TEST_F(PowerLaw, GoodCellCounts) {
     setVertical(r, 5.0f, 0.5f, 0.25f, 30);
     EXPECT_EQ(p.GoodCellCount(1), 14); // 3.6 / 0.25 = 14.4
     EXPECT_EQ(p.GoodCellCount(2), 14);
@@ -49,11 +47,7 @@ TEST(PowerLaw, GoodCellCounts) {
     EXPECT_LT(p.GoodCellCount(1), 0); // depth above the blanking: no good cells
 }
 
-TEST(PowerLaw, HorizontalVelocities) {
-    Vertical v;
-    [[maybe_unused]] CDischarge& d = v.d;
-    [[maybe_unused]] fm::TarvoVerticalRecord& r = v.r;
-    [[maybe_unused]] const fm::TarvoProfile& p = v.p;
+TEST_F(PowerLaw, HorizontalVelocities) {
     setVertical(r, 2, 0.1f, 0.1f, 5);
     EXPECT_NEAR(p.HorizontalVelocity(-1, 1), 0.5 * 2 / std::sin(25 * M_PI / 180), 1e-5);
     EXPECT_NEAR(p.HorizontalVelocity(-1, 1), 2.366, 1e-3);
@@ -75,12 +69,8 @@ TEST(PowerLaw, HorizontalVelocities) {
     }
 }
 
-TEST(PowerLaw, MeanVelocityOfAnIdealProfile) {
+TEST_F(PowerLaw, MeanVelocityOfAnIdealProfile) {
     // Cells sampled from v(z) = vs (z/D)^(1/6) must give back the depth average 6/7 vs.
-    Vertical v;
-    [[maybe_unused]] CDischarge& d = v.d;
-    [[maybe_unused]] fm::TarvoVerticalRecord& r = v.r;
-    [[maybe_unused]] const fm::TarvoProfile& p = v.p;
     d.config.immersion = 0.1f;
     const float depth = 3.0f, blanking = 0.2f, cs = 0.05f;
     const int n = 60;
@@ -103,11 +93,7 @@ TEST(PowerLaw, MeanVelocityOfAnIdealProfile) {
     EXPECT_NEAR(p.VerticalMeanVelocity(), 6.0 / 7.0 * vs, 0.01);
 }
 
-TEST(PowerLaw, BeamSelectionAndNoProfile) {
-    Vertical v;
-    [[maybe_unused]] CDischarge& d = v.d;
-    [[maybe_unused]] fm::TarvoVerticalRecord& r = v.r;
-    [[maybe_unused]] const fm::TarvoProfile& p = v.p;
+TEST_F(PowerLaw, BeamSelectionAndNoProfile) {
     // Beam 3 sees twice the horizontal velocity of beams 1/2, so the selection is visible.
     auto prepare = [&](float depth) {
         setVertical(r, depth, 0.05f, 0.05f, 20);
@@ -152,11 +138,7 @@ TEST(PowerLaw, BeamSelectionAndNoProfile) {
     EXPECT_EQ(p.VerticalMeanVelocity(), -999.0f);
 }
 
-TEST(PowerLaw, ExponentChangesTheFit) {
-    Vertical v;
-    [[maybe_unused]] CDischarge& d = v.d;
-    [[maybe_unused]] fm::TarvoVerticalRecord& r = v.r;
-    [[maybe_unused]] const fm::TarvoProfile& p = v.p;
+TEST_F(PowerLaw, ExponentChangesTheFit) {
     setVertical(r, 3.0f, 0.2f, 0.1f, 25);
     const float m6 = p.VerticalMeanVelocity();
     ASSERT_TRUE(d.SetPowerLawExponent(2));
@@ -164,11 +146,7 @@ TEST(PowerLaw, ExponentChangesTheFit) {
     EXPECT_TRUE(std::isfinite(p.VerticalMeanVelocity()));
 }
 
-TEST(PowerLaw, FindBottom) {
-    Vertical v;
-    [[maybe_unused]] CDischarge& d = v.d;
-    [[maybe_unused]] fm::TarvoVerticalRecord& r = v.r;
-    [[maybe_unused]] const fm::TarvoProfile& p = v.p;
+TEST_F(PowerLaw, FindBottom) {
     auto prepare = [&](int peakCell, float blanking) {
         setVertical(r, 3.0f, blanking, 0.1f, 30);
         d.config.cellSize = 0.1f;
@@ -197,11 +175,7 @@ TEST(PowerLaw, FindBottom) {
     EXPECT_TRUE(std::isfinite(b.distance));
 }
 
-TEST(TarvoUncertainty, RelativeStdQBounds) {
-    Vertical v;
-    [[maybe_unused]] CDischarge& d = v.d;
-    [[maybe_unused]] fm::TarvoVerticalRecord& r = v.r;
-    [[maybe_unused]] const fm::TarvoProfile& p = v.p;
+TEST_F(TarvoUncertainty, RelativeStdQBounds) {
     r.sensor.depth = 2.0f;
     r.statistics.stdDepth = NAN;
     r.statistics.stdMeanVelocity = NAN;

@@ -14,29 +14,12 @@
 #include "support/AtomicFile.h"
 #include "support/Format.h"
 #include "support/UserInterface.h"
-#include "../support/TempDir.h"
+#include "WorkspaceFixture.h"
 
 namespace fm {
 namespace {
 
-// The shared temporary folder, its path ending in '/'.
-struct Folder {
-    test::TempDir dir;
-    std::string path = dir.path() + "/";
-};
-
-struct Session {
-    Folder dir;
-    RecordingUserInterface ui;
-    std::unique_ptr<Workspace> ws = std::make_unique<Workspace>(ui, lang(), dir.path + "Flowmere.INI");
-
-    OpenResult open(Instrument instrument, const std::string& path) {
-        FileChoice c;
-        c.instrument = instrument;
-        c.selectedPath = path;
-        return ws->OpenMeasurement(c);
-    }
-};
+using Session = test::WorkspaceSession;
 
 TEST(WorkspaceCharts, NothingOpen) {
     Session s;
