@@ -52,11 +52,7 @@ AboutBox::AboutBox(const std::optional<VersionBlock>& block, QWidget* parent) : 
     big.setItalic(true);
     lblProductName->setFont(big);
 
-    reVersionInfo = new QPlainTextEdit(this);
-    reVersionInfo->setObjectName(QStringLiteral("reVersionInfo"));
-    reVersionInfo->setReadOnly(true);
-    reVersionInfo->setLineWrapMode(QPlainTextEdit::NoWrap);
-    reVersionInfo->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    reVersionInfo = FixedPitchMemo("reVersionInfo", this);
     FillVersionInfo();
 
     lblEmpty = new QLabel(this);

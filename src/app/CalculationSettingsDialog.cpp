@@ -21,22 +21,6 @@
 
 namespace fm::app {
 
-namespace {
-
-QCheckBox* Check(const char* name, const char* caption, QWidget* parent) {
-    auto* c = new QCheckBox(QString::fromLatin1(caption), parent);
-    c->setObjectName(QString::fromLatin1(name));
-    return c;
-}
-
-QLabel* Caption(const char* name, const QString& text, QWidget* parent) {
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(QString::fromLatin1(name));
-    return l;
-}
-
-} // namespace
-
 WrapSpinBox::WrapSpinBox(const char* name, const char* editName, int minimum, int maximum, int step, QWidget* parent)
     : QSpinBox(parent) {
     setObjectName(QString::fromLatin1(name));
@@ -56,48 +40,43 @@ CalculationSettingsDialog::CalculationSettingsDialog(Workspace& ws, QWidget* par
     setWindowTitle(QStringLiteral("Settings"));
     setModal(true);
 
-    auto* general = new QGroupBox(QStringLiteral("General"), this);
-    general->setObjectName(QStringLiteral("gbGeneral"));
-    cbUnits = new QComboBox(general);
-    cbUnits->setObjectName(QStringLiteral("cbUnits"));
+    auto* general = NamedGroup("gbGeneral", QStringLiteral("General"), this);
+    cbUnits = Named<QComboBox>("cbUnits", general);
     cbUnits->addItems({QStringLiteral("Metric"), QStringLiteral("Imperial")});
     TranslateItems(cbUnits, {QStringLiteral("Metric"), QStringLiteral("Imperial")});
-    edBottomCoefficient = new NumericEdit(FilterCalculationKey, general);
-    edBottomCoefficient->setObjectName(QStringLiteral("edBottomCoefficient"));
+    edBottomCoefficient = Named<NumericEdit>("edBottomCoefficient", FilterCalculationKey, general);
     edBottomCoefficient->setMaximumWidth(80);
     btnApply = NamedButton("btnApply", QStringLiteral("Apply to All Verticals"), general);
-    cbNumericalAverage = Check("cbNumericalAverage", "Use Numerical average for averaging 3-point velocities", general);
+    cbNumericalAverage = NamedCheck("cbNumericalAverage", "Use Numerical average for averaging 3-point velocities", general);
     auto* g = new QGridLayout(general);
-    g->addWidget(Caption("lblUnits", QStringLiteral("Units:"), general), 0, 0);
+    g->addWidget(NamedLabel("lblUnits", QStringLiteral("Units:"), general), 0, 0);
     g->addWidget(cbUnits, 0, 1);
-    g->addWidget(Caption("lblBottomCoefficient", QStringLiteral("Bottom Coefficient Default:"), general), 1, 0);
+    g->addWidget(NamedLabel("lblBottomCoefficient", QStringLiteral("Bottom Coefficient Default:"), general), 1, 0);
     g->addWidget(edBottomCoefficient, 1, 1);
     g->addWidget(btnApply, 1, 2);
     g->addWidget(cbNumericalAverage, 2, 0, 1, 3);
     g->setColumnStretch(3, 1);
 
-    gbSettingsTarvo = new QGroupBox(QStringLiteral("Tarvo"), this);
-    gbSettingsTarvo->setObjectName(QStringLiteral("gbSettingsTarvo"));
+    gbSettingsTarvo = NamedGroup("gbSettingsTarvo", QStringLiteral("Tarvo"), this);
     udPowerLaw = new WrapSpinBox("udPowerLaw", "mePowerLaw", PowerLawMin, PowerLawMax, PowerLawStep, gbSettingsTarvo);
     udDepthPercent = new WrapSpinBox("udDepthPercent", "meDepthPercent", DepthPercentMin, DepthPercentMax,
                                      DepthPercentStep, gbSettingsTarvo);
-    cbUseCompass = Check("cbUseCompass", "Use Compass correction", gbSettingsTarvo);
-    cbUseBeam3 = Check("cbUseBeam3", "Use Beam 3", gbSettingsTarvo);
-    cbUseBeam3Only = Check("cbUseBeam3Only", "Use only beam 3 data when depth is less than", gbSettingsTarvo);
-    edBeam3Threshold = new NumericEdit(FilterCalculationKey, gbSettingsTarvo);
-    edBeam3Threshold->setObjectName(QStringLiteral("edBeam3Threshold"));
+    cbUseCompass = NamedCheck("cbUseCompass", "Use Compass correction", gbSettingsTarvo);
+    cbUseBeam3 = NamedCheck("cbUseBeam3", "Use Beam 3", gbSettingsTarvo);
+    cbUseBeam3Only = NamedCheck("cbUseBeam3Only", "Use only beam 3 data when depth is less than", gbSettingsTarvo);
+    edBeam3Threshold = Named<NumericEdit>("edBeam3Threshold", FilterCalculationKey, gbSettingsTarvo);
     edBeam3Threshold->setMaximumWidth(60);
     auto* t = new QGridLayout(gbSettingsTarvo);
-    t->addWidget(Caption("lblPowerLaw", QStringLiteral("PowerLaw :"), gbSettingsTarvo), 0, 0);
+    t->addWidget(NamedLabel("lblPowerLaw", QStringLiteral("PowerLaw :"), gbSettingsTarvo), 0, 0);
     t->addWidget(udPowerLaw, 0, 1);
-    t->addWidget(Caption("lblDepthPercent", QStringLiteral("% of depth used for good cells: "), gbSettingsTarvo), 1, 0);
+    t->addWidget(NamedLabel("lblDepthPercent", QStringLiteral("% of depth used for good cells: "), gbSettingsTarvo), 1, 0);
     t->addWidget(udDepthPercent, 1, 1);
     t->addWidget(cbUseCompass, 2, 0, 1, 4);
     t->addWidget(cbUseBeam3, 3, 0, 1, 4);
     auto* beam3Only = new QHBoxLayout;
     beam3Only->addWidget(cbUseBeam3Only);
     beam3Only->addWidget(edBeam3Threshold);
-    beam3Only->addWidget(Caption("lblBeam3ThresholdUnit", QStringLiteral("m"), gbSettingsTarvo));
+    beam3Only->addWidget(NamedLabel("lblBeam3ThresholdUnit", QStringLiteral("m"), gbSettingsTarvo));
     beam3Only->addStretch(1);
     t->addLayout(beam3Only, 4, 0, 1, 4);
     t->setColumnStretch(3, 1);

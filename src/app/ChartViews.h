@@ -14,12 +14,8 @@ class QWidget;
 
 namespace fm::app {
 
-class ChartViews {
-public:
-    // Builds the three cross-section charts into graphicsPage and the vertical chart pages
-    // "Velocity", "Amplitudes", "Beam Velocities" and "Velocities" into verticalPages.
-    ChartViews(QWidget* graphicsPage, QTabWidget* verticalPages);
-
+// The main window's charts by name.
+struct ChartSet {
     // Cross-section charts in the order of the graphics export: 1 ChartSpeed, 2 ChartQSeg,
     // 3 ChartDepth.
     QChartView* ChartSpeed = nullptr;
@@ -30,6 +26,14 @@ public:
     QChartView* ChartAmplitude = nullptr;
     QChartView* ChartBeamV = nullptr;
     QChartView* ChartZOX = nullptr;
+};
+
+class ChartViews : public ChartSet {
+public:
+    // Builds the three cross-section charts into graphicsPage and the vertical chart pages
+    // "Velocity", "Amplitudes", "Beam Velocities" and "Velocities" into verticalPages.
+    ChartViews(QWidget* graphicsPage, QTabWidget* verticalPages);
+
     QWidget* tsVelocity = nullptr;
     QWidget* tsAmplitudes = nullptr;
     QWidget* tsBeamVelocities = nullptr;

@@ -18,19 +18,16 @@ namespace {
 
 // The computer end of the line: a small screen on a stand.
 QPixmap ComputerPicture() {
-    QPixmap pm(64, 64);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(0x30, 0x30, 0x30), 2));
-    p.setBrush(QColor(0xd8, 0xd8, 0xd8));
-    p.drawRoundedRect(QRectF(6, 8, 52, 36), 3, 3);
-    p.setBrush(QColor(0x1f, 0x5f, 0x9f));
-    p.drawRect(QRectF(11, 13, 42, 26));
-    p.setBrush(QColor(0xb0, 0xb0, 0xb0));
-    p.drawRect(QRectF(27, 44, 10, 8));
-    p.drawRoundedRect(QRectF(16, 52, 32, 5), 2, 2);
-    return pm;
+    return DrawnPicture<QPixmap>(64, 64, [&](QPainter& p) {
+        p.setPen(QPen(QColor(0x30, 0x30, 0x30), 2));
+        p.setBrush(QColor(0xd8, 0xd8, 0xd8));
+        p.drawRoundedRect(QRectF(6, 8, 52, 36), 3, 3);
+        p.setBrush(QColor(0x1f, 0x5f, 0x9f));
+        p.drawRect(QRectF(11, 13, 42, 26));
+        p.setBrush(QColor(0xb0, 0xb0, 0xb0));
+        p.drawRect(QRectF(27, 44, 10, 8));
+        p.drawRoundedRect(QRectF(16, 52, 32, 5), 2, 2);
+    });
 }
 
 } // namespace

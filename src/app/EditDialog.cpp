@@ -32,12 +32,6 @@ constexpr std::array<const char*, EditFieldCount> EditFieldNames = {
     "edFirstEdge", "edFirstEdgeDepth", "edFirstEdgeFactor", "edLastEdge", "edLastEdgeDepth", "edLastEdgeFactor",
     "edImmersionDepth", "edLineHeading", "edTimeCorrection", "edPosition", "edDepth1", "edBottomCoefficient"};
 
-QLabel* Caption(const char* name, const QString& text, QWidget* parent) {
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(QString::fromLatin1(name));
-    return l;
-}
-
 } // namespace
 
 EditDialog::EditDialog(MainWindow& window, QWidget* parent)
@@ -53,64 +47,58 @@ EditDialog::EditDialog(MainWindow& window, QWidget* parent)
         fields[static_cast<size_t>(i)] = e;
     }
 
-    gbConfiguration = new QGroupBox(QStringLiteral("Configuration"), this);
-    gbConfiguration->setObjectName(QStringLiteral("gbConfiguration"));
+    gbConfiguration = NamedGroup("gbConfiguration", QStringLiteral("Configuration"), this);
     auto* c = new QGridLayout(gbConfiguration);
     auto edgeRow = [&](int row, const char* name, const char* caption, EditField pos, EditField depth, EditField factor) {
-        c->addWidget(Caption(name, QString::fromLatin1(caption), gbConfiguration), row, 0);
+        c->addWidget(NamedLabel(name, QString::fromLatin1(caption), gbConfiguration), row, 0);
         c->addWidget(field(pos), row, 1);
-        c->addWidget(Caption((std::string(name) + "Depth").c_str(), QStringLiteral("Depth:"), gbConfiguration), row, 2);
+        c->addWidget(NamedLabel((std::string(name) + "Depth").c_str(), QStringLiteral("Depth:"), gbConfiguration), row, 2);
         c->addWidget(field(depth), row, 3);
-        c->addWidget(Caption((std::string(name) + "Factor").c_str(), QStringLiteral("Factor:"), gbConfiguration), row, 4);
+        c->addWidget(NamedLabel((std::string(name) + "Factor").c_str(), QStringLiteral("Factor:"), gbConfiguration), row, 4);
         c->addWidget(field(factor), row, 5);
     };
     edgeRow(0, "lbFirstEdge", "First Edge Position:", EditField::FirstEdge, EditField::FirstEdgeDepth,
             EditField::FirstEdgeFactor);
     edgeRow(1, "lbLastEdge", "Last Edge Position:", EditField::LastEdge, EditField::LastEdgeDepth,
             EditField::LastEdgeFactor);
-    pnlTarvo = new QWidget(gbConfiguration);
-    pnlTarvo->setObjectName(QStringLiteral("pnlTarvo"));
+    pnlTarvo = Named<QWidget>("pnlTarvo", gbConfiguration);
     auto* t = new QHBoxLayout(pnlTarvo);
     t->setContentsMargins(0, 0, 0, 0);
-    t->addWidget(Caption("lbImmersionDepth", QStringLiteral("Immersion depth"), pnlTarvo));
+    t->addWidget(NamedLabel("lbImmersionDepth", QStringLiteral("Immersion depth"), pnlTarvo));
     t->addWidget(field(EditField::ImmersionDepth));
-    t->addWidget(Caption("lbLineHeading", QStringLiteral("Line heading:"), pnlTarvo));
+    t->addWidget(NamedLabel("lbLineHeading", QStringLiteral("Line heading:"), pnlTarvo));
     t->addWidget(field(EditField::LineHeading));
     t->addStretch(1);
     c->addWidget(pnlTarvo, 2, 0, 1, 6);
-    lbSectionMethod = Caption("lbSectionMethod", QStringLiteral("Calculation method:"), gbConfiguration);
-    cbSectionMethod = new QComboBox(gbConfiguration);
-    cbSectionMethod->setObjectName(QStringLiteral("cbSectionMethod"));
+    lbSectionMethod = NamedLabel("lbSectionMethod", QStringLiteral("Calculation method:"), gbConfiguration);
+    cbSectionMethod = Named<QComboBox>("cbSectionMethod", gbConfiguration);
     cbSectionMethod->addItems({QStringLiteral("MID"), QStringLiteral("MEAN")});
     c->addWidget(lbSectionMethod, 3, 0);
     c->addWidget(cbSectionMethod, 3, 1);
-    lbTimeCorrection = Caption("lbTimeCorrection", QStringLiteral("Time correction (s)"), gbConfiguration);
+    lbTimeCorrection = NamedLabel("lbTimeCorrection", QStringLiteral("Time correction (s)"), gbConfiguration);
     c->addWidget(lbTimeCorrection, 4, 0);
     c->addWidget(field(EditField::TimeCorrection), 4, 1);
     btConfigApply = NamedButton("btConfigApply", QStringLiteral("Apply"), gbConfiguration);
     c->addWidget(btConfigApply, 4, 5);
 
-    gbVerticals = new QGroupBox(QStringLiteral("Verticals"), this);
-    gbVerticals->setObjectName(QStringLiteral("gbVerticals"));
+    gbVerticals = NamedGroup("gbVerticals", QStringLiteral("Verticals"), this);
     auto* v = new QGridLayout(gbVerticals);
-    udProfileNr = new QSpinBox(gbVerticals);
-    udProfileNr->setObjectName(QStringLiteral("udProfileNr"));
+    udProfileNr = Named<QSpinBox>("udProfileNr", gbVerticals);
     udProfileNr->setWrapping(false);
     udProfileNr->setRange(1, 1);
     udProfileNr->setMinimumWidth(64);
     meProfileNr = udProfileNr->findChild<QLineEdit*>();
     if (meProfileNr) meProfileNr->setObjectName(QStringLiteral("meProfileNr"));
-    cbValid = new QCheckBox(QStringLiteral("Valid"), gbVerticals);
-    cbValid->setObjectName(QStringLiteral("cbValid"));
+    cbValid = NamedCheck("cbValid", QStringLiteral("Valid"), gbVerticals);
     btVerticalApply = NamedButton("btVerticalApply", QStringLiteral("Apply"), gbVerticals);
-    v->addWidget(Caption("lbVertical", QStringLiteral("Vertical:"), gbVerticals), 0, 0);
+    v->addWidget(NamedLabel("lbVertical", QStringLiteral("Vertical:"), gbVerticals), 0, 0);
     v->addWidget(udProfileNr, 0, 1);
-    v->addWidget(Caption("lbPosition", QStringLiteral("Position"), gbVerticals), 1, 0);
+    v->addWidget(NamedLabel("lbPosition", QStringLiteral("Position"), gbVerticals), 1, 0);
     v->addWidget(field(EditField::Position), 1, 1);
-    v->addWidget(Caption("lbDepth", QStringLiteral("Depth"), gbVerticals), 1, 2);
+    v->addWidget(NamedLabel("lbDepth", QStringLiteral("Depth"), gbVerticals), 1, 2);
     v->addWidget(field(EditField::Depth), 1, 3);
     v->addWidget(cbValid, 2, 0);
-    v->addWidget(Caption("lbBottomCoefficient", QStringLiteral("Bottom Coefficient"), gbVerticals), 2, 2);
+    v->addWidget(NamedLabel("lbBottomCoefficient", QStringLiteral("Bottom Coefficient"), gbVerticals), 2, 2);
     v->addWidget(field(EditField::BottomCoefficient), 2, 3);
     v->addWidget(btVerticalApply, 2, 5);
     v->setColumnStretch(4, 1);

@@ -26,35 +26,6 @@ namespace fm::app {
 
 namespace {
 
-QRadioButton* Radio(const char* name, const char* caption, QWidget* parent) {
-    auto* r = new QRadioButton(QString::fromLatin1(caption), parent);
-    r->setObjectName(QString::fromLatin1(name));
-    return r;
-}
-
-// Captions the dialog's code places carry object names too, so the window walk translates them.
-QGroupBox* Group(const char* name, const char* caption, QWidget* parent) {
-    auto* g = new QGroupBox(QString::fromLatin1(caption), parent);
-    g->setObjectName(QString::fromLatin1(name));
-    return g;
-}
-
-QLabel* Label(const char* name, const char* caption, QWidget* parent) {
-    auto* l = new QLabel(QString::fromLatin1(caption), parent);
-    l->setObjectName(QString::fromLatin1(name));
-    return l;
-}
-
-QGroupBox* PairGroup(const char* name, const char* caption, QRadioButton* a, QRadioButton* b, QWidget* parent) {
-    auto* g = Group(name, caption, parent);
-    a->setParent(g);
-    b->setParent(g);
-    auto* l = new QVBoxLayout(g);
-    l->addWidget(a);
-    l->addWidget(b);
-    return g;
-}
-
 // A choice of two as its pair of radio buttons: the first button stands for `first`, the second
 // for every other value.
 template <typename Choice>
@@ -64,12 +35,6 @@ void SetPair(QRadioButton* firstButton, QRadioButton* secondButton, Choice first
 template <typename Choice>
 Choice PairValue(const QRadioButton* firstButton, Choice first, Choice second) {
     return firstButton->isChecked() ? first : second;
-}
-
-QLineEdit* Edit(const char* name, QWidget* parent) {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
-    return e;
 }
 
 } // namespace
@@ -98,71 +63,64 @@ ExportConfirmDialog::ExportConfirmDialog(ExportOptions& options, IniFile& progra
     KeepUntranslated(this); // the title is the export kind's caption, translated by its own key
     setModal(true);
 
-    MemoMessage = new QPlainTextEdit(this);
-    MemoMessage->setObjectName(QStringLiteral("MemoMessage"));
+    MemoMessage = Named<QPlainTextEdit>("MemoMessage", this);
     MemoMessage->setReadOnly(true);
     MemoMessage->setFixedHeight(52);
     MemoMessage->setLineWrapMode(QPlainTextEdit::NoWrap);
 
     // XML options
-    pnlXMLOutputOptions = new QWidget(this);
-    pnlXMLOutputOptions->setObjectName(QStringLiteral("pnlXMLOutputOptions"));
-    rbMetric = Radio("rbMetric", "Metric, all in Meters", pnlXMLOutputOptions);
-    rbMetric_CM = Radio("rbMetric_CM", "Metric, Stage in centimeters", pnlXMLOutputOptions);
-    rbPoint = Radio("rbPoint", "Use Decimal Point", pnlXMLOutputOptions);
-    rbComma = Radio("rbComma", "Use Decimal Comma", pnlXMLOutputOptions);
-    rbDepthReferenceBottom = Radio("rbDepthReferenceBottom", "Bottom", pnlXMLOutputOptions);
-    rbDepthReferenceSurface = Radio("rbDepthReferenceSurface", "Surface", pnlXMLOutputOptions);
-    rbBiberversion5x = Radio("rbBiberversion5x", "Biberversion 5.x", pnlXMLOutputOptions);
-    rbBiberversion7x = Radio("rbBiberversion7x", "Biberversion 7.x", pnlXMLOutputOptions);
-    auto* stationGroup = Group("gbStation", "Station ", pnlXMLOutputOptions);
-    edStationNr = Edit("edStationNr", stationGroup);
+    pnlXMLOutputOptions = Named<QWidget>("pnlXMLOutputOptions", this);
+    rbMetric = NamedRadio("rbMetric", "Metric, all in Meters", pnlXMLOutputOptions);
+    rbMetric_CM = NamedRadio("rbMetric_CM", "Metric, Stage in centimeters", pnlXMLOutputOptions);
+    rbPoint = NamedRadio("rbPoint", "Use Decimal Point", pnlXMLOutputOptions);
+    rbComma = NamedRadio("rbComma", "Use Decimal Comma", pnlXMLOutputOptions);
+    rbDepthReferenceBottom = NamedRadio("rbDepthReferenceBottom", "Bottom", pnlXMLOutputOptions);
+    rbDepthReferenceSurface = NamedRadio("rbDepthReferenceSurface", "Surface", pnlXMLOutputOptions);
+    rbBiberversion5x = NamedRadio("rbBiberversion5x", "Biberversion 5.x", pnlXMLOutputOptions);
+    rbBiberversion7x = NamedRadio("rbBiberversion7x", "Biberversion 7.x", pnlXMLOutputOptions);
+    auto* stationGroup = NamedGroup("gbStation", "Station ", pnlXMLOutputOptions);
+    edStationNr = NamedEdit("edStationNr", stationGroup);
     auto* sl = new QHBoxLayout(stationGroup);
-    sl->addWidget(Label("lbStationNr", "Station Nr.", stationGroup));
+    sl->addWidget(NamedLabel("lbStationNr", "Station Nr.", stationGroup));
     sl->addWidget(edStationNr);
     auto* xl = new QGridLayout(pnlXMLOutputOptions);
     xl->setContentsMargins(0, 0, 0, 0);
-    xl->addWidget(PairGroup("gbMetric", "Metric ", rbMetric, rbMetric_CM, pnlXMLOutputOptions), 0, 0);
-    xl->addWidget(PairGroup("gbDecimals", "Decimals ", rbPoint, rbComma, pnlXMLOutputOptions), 0, 1);
-    xl->addWidget(PairGroup("gbDepthReference", "Depth Reference", rbDepthReferenceBottom, rbDepthReferenceSurface, pnlXMLOutputOptions), 1, 0);
+    xl->addWidget(RadioPairGroup("gbMetric", "Metric ", rbMetric, rbMetric_CM, pnlXMLOutputOptions), 0, 0);
+    xl->addWidget(RadioPairGroup("gbDecimals", "Decimals ", rbPoint, rbComma, pnlXMLOutputOptions), 0, 1);
+    xl->addWidget(RadioPairGroup("gbDepthReference", "Depth Reference", rbDepthReferenceBottom, rbDepthReferenceSurface, pnlXMLOutputOptions), 1, 0);
     xl->addWidget(stationGroup, 1, 1);
-    xl->addWidget(PairGroup("gbXMLExportParameter", "XML Export Parameter", rbBiberversion5x, rbBiberversion7x, pnlXMLOutputOptions), 2, 0);
+    xl->addWidget(RadioPairGroup("gbXMLExportParameter", "XML Export Parameter", rbBiberversion5x, rbBiberversion7x, pnlXMLOutputOptions), 2, 0);
 
     // BAREME options
-    pnlBaremeOptions = new QWidget(this);
-    pnlBaremeOptions->setObjectName(QStringLiteral("pnlBaremeOptions"));
-    auto* user = Group("gbUserSettings", "User Settings ", pnlBaremeOptions);
-    edStationIdentification = Edit("edStationIdentification", user);
-    edMeasurementNr = Edit("edMeasurementNr", user);
-    edWaterLevel = new NumericEdit(FilterExportNumberKey, user);
-    edWaterLevel->setObjectName(QStringLiteral("edWaterLevel"));
-    rbMeters = Radio("rbMeters", "Meters", user);
-    rbCentimeters = Radio("rbCentimeters", "Centimetres", user);
+    pnlBaremeOptions = Named<QWidget>("pnlBaremeOptions", this);
+    auto* user = NamedGroup("gbUserSettings", "User Settings ", pnlBaremeOptions);
+    edStationIdentification = NamedEdit("edStationIdentification", user);
+    edMeasurementNr = NamedEdit("edMeasurementNr", user);
+    edWaterLevel = Named<NumericEdit>("edWaterLevel", FilterExportNumberKey, user);
+    rbMeters = NamedRadio("rbMeters", "Meters", user);
+    rbCentimeters = NamedRadio("rbCentimeters", "Centimetres", user);
     auto* ul = new QGridLayout(user);
-    ul->addWidget(Label("lbStationIdentification", "Station Identification", user), 0, 0);
+    ul->addWidget(NamedLabel("lbStationIdentification", "Station Identification", user), 0, 0);
     ul->addWidget(edStationIdentification, 0, 1, 1, 2);
-    ul->addWidget(Label("lbMeasurementNr", "Measurement Number", user), 1, 0);
+    ul->addWidget(NamedLabel("lbMeasurementNr", "Measurement Number", user), 1, 0);
     ul->addWidget(edMeasurementNr, 1, 1, 1, 2);
-    ul->addWidget(Label("lbWaterLevel", "Water Level", user), 2, 0);
+    ul->addWidget(NamedLabel("lbWaterLevel", "Water Level", user), 2, 0);
     ul->addWidget(edWaterLevel, 2, 1);
-    ul->addWidget(Label("lbWaterLevelUnit", "cm", user), 2, 2);
-    ul->addWidget(PairGroup("gbUnits", "Units", rbMeters, rbCentimeters, user), 3, 0, 1, 3);
-    auto* notesGroup = Group("gbNotes", "Notes", pnlBaremeOptions);
-    memoNotes = new QPlainTextEdit(notesGroup);
-    memoNotes->setObjectName(QStringLiteral("memoNotes"));
+    ul->addWidget(NamedLabel("lbWaterLevelUnit", "cm", user), 2, 2);
+    ul->addWidget(RadioPairGroup("gbUnits", "Units", rbMeters, rbCentimeters, user), 3, 0, 1, 3);
+    auto* notesGroup = NamedGroup("gbNotes", "Notes", pnlBaremeOptions);
+    memoNotes = Named<QPlainTextEdit>("memoNotes", notesGroup);
     memoNotes->setReadOnly(true);
     (new QVBoxLayout(notesGroup))->addWidget(memoNotes);
-    auto* levels = Group("gbWaterlevels", "Waterlevels", pnlBaremeOptions);
-    lblStartValue = new QLabel(levels);
-    lblStartValue->setObjectName(QStringLiteral("lblStartValue"));
-    lblEndValue = new QLabel(levels);
-    lblEndValue->setObjectName(QStringLiteral("lblEndValue"));
+    auto* levels = NamedGroup("gbWaterlevels", "Waterlevels", pnlBaremeOptions);
+    lblStartValue = Named<QLabel>("lblStartValue", levels);
+    lblEndValue = Named<QLabel>("lblEndValue", levels);
     KeepUntranslated(lblStartValue); // gauge readings
     KeepUntranslated(lblEndValue);
     auto* ll = new QGridLayout(levels);
-    ll->addWidget(Label("lbStart", "Start:", levels), 0, 0);
+    ll->addWidget(NamedLabel("lbStart", "Start:", levels), 0, 0);
     ll->addWidget(lblStartValue, 0, 1);
-    ll->addWidget(Label("lbEnd", "End:", levels), 1, 0);
+    ll->addWidget(NamedLabel("lbEnd", "End:", levels), 1, 0);
     ll->addWidget(lblEndValue, 1, 1);
     auto* hint = new QLabel(QStringLiteral("Required values which are not available in the data. Please check and "
                                            "enter these values here. Notes on the right shown for reference only."),
@@ -181,19 +139,17 @@ ExportConfirmDialog::ExportConfirmDialog(ExportOptions& options, IniFile& progra
     bl->addWidget(hint, 2, 0, 1, 2);
 
     // Depth file options
-    pnlDepthOutputOptions = new QWidget(this);
-    pnlDepthOutputOptions->setObjectName(QStringLiteral("pnlDepthOutputOptions"));
-    auto* depthGroup = Group("gbDepthValues", "Depth Values", pnlDepthOutputOptions);
-    rbDepthPositive = Radio("rbDepthPositive", "Positive", depthGroup);
-    rbDepthNegative = Radio("rbDepthNegative", "Negative", depthGroup);
-    edDepthOffset = new NumericEdit(FilterExportNumberKey, depthGroup);
-    edDepthOffset->setObjectName(QStringLiteral("edDepthOffset"));
+    pnlDepthOutputOptions = Named<QWidget>("pnlDepthOutputOptions", this);
+    auto* depthGroup = NamedGroup("gbDepthValues", "Depth Values", pnlDepthOutputOptions);
+    rbDepthPositive = NamedRadio("rbDepthPositive", "Positive", depthGroup);
+    rbDepthNegative = NamedRadio("rbDepthNegative", "Negative", depthGroup);
+    edDepthOffset = Named<NumericEdit>("edDepthOffset", FilterExportNumberKey, depthGroup);
     auto* dl = new QGridLayout(depthGroup);
     dl->addWidget(rbDepthPositive, 0, 0);
     dl->addWidget(rbDepthNegative, 1, 0);
-    dl->addWidget(Label("lbOffset", "Offset", depthGroup), 0, 1);
+    dl->addWidget(NamedLabel("lbOffset", "Offset", depthGroup), 0, 1);
     dl->addWidget(edDepthOffset, 0, 2);
-    dl->addWidget(Label("lbOffsetUnit", "m", depthGroup), 0, 3);
+    dl->addWidget(NamedLabel("lbOffsetUnit", "m", depthGroup), 0, 3);
     auto* pl = new QVBoxLayout(pnlDepthOutputOptions);
     pl->setContentsMargins(0, 0, 0, 0);
     pl->addWidget(depthGroup);

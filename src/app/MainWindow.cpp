@@ -34,6 +34,7 @@
 #include "app/ChartViews.h"
 #include "app/charts/ChartsController.h"
 #include "app/DataGrid.h"
+#include "app/DialogParts.h"
 #include "app/ExportConfirmDialog.h"
 #include "app/FileSelectDialog.h"
 #include "app/Pictures.h"
@@ -49,27 +50,12 @@ namespace fm::app {
 
 namespace {
 
-QPlainTextEdit* FixedPitchMemo(const char* name, QWidget* parent) {
-    auto* m = new QPlainTextEdit(parent);
-    m->setObjectName(QString::fromLatin1(name));
-    m->setReadOnly(true);
-    m->setLineWrapMode(QPlainTextEdit::NoWrap);
-    m->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    return m;
-}
-
 QTextEdit* RichBox(const char* name, QWidget* parent) {
     auto* r = new QTextEdit(parent);
     r->setObjectName(QString::fromLatin1(name));
     r->setReadOnly(true);
     r->setLineWrapMode(QTextEdit::NoWrap);
     return r;
-}
-
-QPushButton* Button(const char* name, const char* caption, QWidget* parent) {
-    auto* b = new QPushButton(QString::fromLatin1(caption), parent);
-    b->setObjectName(QString::fromLatin1(name));
-    return b;
 }
 
 // Tabs with half the usual horizontal padding.
@@ -96,18 +82,21 @@ void FitFieldTo(QLineEdit* e, const QString& sample) {
 // show (no scroll arrows that hide a page).
 void KeepTabsInView(QTabWidget* tabs) { tabs->setUsesScrollButtons(false); }
 
-QWidget* NamedPage(const char* name) {
-    auto* w = new QWidget;
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
+QWidget* NamedPage(const char* name) { return Named<QWidget>(name); }
 
-// A row of page buttons aligned to the left.
-QHBoxLayout* ButtonRow(std::initializer_list<QPushButton*> buttons) {
+// The "Save" and "Print" buttons of a page in a row at the top left of `box`; the column below
+// them is returned for the page's content.
+QVBoxLayout* SavePrintColumn(QWidget* box, const char* saveName, QPushButton*& save, const char* printName,
+                             QPushButton*& print) {
+    save = NamedButton(saveName, QStringLiteral("Save"), box);
+    print = NamedButton(printName, QStringLiteral("Print"), box);
     auto* row = new QHBoxLayout;
-    for (QPushButton* b : buttons) row->addWidget(b);
+    row->addWidget(save);
+    row->addWidget(print);
     row->addStretch(1);
-    return row;
+    auto* l = new QVBoxLayout(box);
+    l->addLayout(row);
+    return l;
 }
 
 } // namespace
@@ -330,13 +319,7 @@ void MainWindow::BuildPages() {
 
     tsNotes = NamedPage("tsNotes");
     reNotes = RichBox("reNotes", tsNotes);
-    btnNotesSave = Button("btnNotesSave", "Save", tsNotes);
-    btnNotesPrint = Button("btnNotesPrint", "Print", tsNotes);
-    {
-        auto* l = new QVBoxLayout(tsNotes);
-        l->addLayout(ButtonRow({btnNotesSave, btnNotesPrint}));
-        l->addWidget(reNotes);
-    }
+    SavePrintColumn(tsNotes, "btnNotesSave", btnNotesSave, "btnNotesPrint", btnNotesPrint)->addWidget(reNotes);
     pcMain->addTab(tsNotes, QStringLiteral("Notes"));
 
     tsTimeSeries = NamedPage("tsTimeSeries");
@@ -345,19 +328,14 @@ void MainWindow::BuildPages() {
         auto* points = new QGroupBox(QStringLiteral("Averaged Points"));
         points->setObjectName(QStringLiteral("gbPointData"));
         sGridPoints = new DataGrid(QStringLiteral("sGridPoints"), points);
-        btnPointDataSave = Button("btnPointDataSave", "Save", points);
-    btnPointDataPrint = Button("btnPointDataPrint", "Print", points);
-        auto* pl = new QVBoxLayout(points);
-        pl->addLayout(ButtonRow({btnPointDataSave, btnPointDataPrint}));
-        pl->addWidget(sGridPoints);
+        SavePrintColumn(points, "btnPointDataSave", btnPointDataSave, "btnPointDataPrint", btnPointDataPrint)
+            ->addWidget(sGridPoints);
         gbRawPointData = new QGroupBox(QStringLiteral("Raw Point Data"));
         gbRawPointData->setObjectName(QStringLiteral("gbRawPointData"));
         sGridRawPointData = new DataGrid(QStringLiteral("sGridRawPointData"), gbRawPointData);
-        btnRawPointDataSave = Button("btnRawPointDataSave", "Save", gbRawPointData);
-    btnRawPointDataPrint = Button("btnRawPointDataPrint", "Print", gbRawPointData);
-        auto* rl = new QVBoxLayout(gbRawPointData);
-        rl->addLayout(ButtonRow({btnRawPointDataSave, btnRawPointDataPrint}));
-        rl->addWidget(sGridRawPointData);
+        SavePrintColumn(gbRawPointData, "btnRawPointDataSave", btnRawPointDataSave, "btnRawPointDataPrint",
+                        btnRawPointDataPrint)
+            ->addWidget(sGridRawPointData);
         split->addWidget(points);
         split->addWidget(gbRawPointData);
         (new QVBoxLayout(tsTimeSeries))->addWidget(split);
@@ -366,24 +344,17 @@ void MainWindow::BuildPages() {
 
     tsFieldQualityCheck = NamedPage("tsFieldQualityCheck");
     reQAReport = RichBox("reQAReport", tsFieldQualityCheck);
-    btnQAQCSave = Button("btnQAQCSave", "Save", tsFieldQualityCheck);
-    btnQAQCPrint = Button("btnQAQCPrint", "Print", tsFieldQualityCheck);
-    {
-        auto* l = new QVBoxLayout(tsFieldQualityCheck);
-        l->addLayout(ButtonRow({btnQAQCSave, btnQAQCPrint}));
-        l->addWidget(reQAReport);
-    }
+    SavePrintColumn(tsFieldQualityCheck, "btnQAQCSave", btnQAQCSave, "btnQAQCPrint", btnQAQCPrint)
+        ->addWidget(reQAReport);
     pcMain->addTab(tsFieldQualityCheck, QStringLiteral("Field Quality Check"));
 
     tsDischargeSummary = NamedPage("tsDischargeSummary");
     reSummary = RichBox("reSummary", tsDischargeSummary);
-    btnSummarySave = Button("btnSummarySave", "Save", tsDischargeSummary);
-    btnSummaryPrint = Button("btnSummaryPrint", "Print", tsDischargeSummary);
     {
-        auto* l = new QVBoxLayout(tsDischargeSummary);
+        QVBoxLayout* l = SavePrintColumn(tsDischargeSummary, "btnSummarySave", btnSummarySave, "btnSummaryPrint",
+                                         btnSummaryPrint);
         gbZOXDetails = static_cast<QGroupBox*>(BuildReportStore(tsDischargeSummary));
-        l->addWidget(gbZOXDetails);
-        l->addLayout(ButtonRow({btnSummarySave, btnSummaryPrint}));
+        l->insertWidget(0, gbZOXDetails); // the report's details above the buttons
         l->addWidget(reSummary);
     }
     pcMain->addTab(tsDischargeSummary, QStringLiteral("Discharge Summary"));
@@ -393,11 +364,9 @@ void MainWindow::BuildPages() {
     sGridVerticals->setMarkStarredCells(true);
     reVerticalsData = RichBox("reVerticalsData", tsVerticalsData);
     reVerticalsData->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    btnVerticalsSave = Button("btnVerticalsSave", "Save", tsVerticalsData);
-    btnVerticalsPrint = Button("btnVerticalsPrint", "Print", tsVerticalsData);
     {
-        auto* l = new QVBoxLayout(tsVerticalsData);
-        l->addLayout(ButtonRow({btnVerticalsSave, btnVerticalsPrint}));
+        QVBoxLayout* l = SavePrintColumn(tsVerticalsData, "btnVerticalsSave", btnVerticalsSave, "btnVerticalsPrint",
+                                         btnVerticalsPrint);
         l->addWidget(sGridVerticals, 1);
         l->addWidget(reVerticalsData, 1);
     }
@@ -439,9 +408,7 @@ void MainWindow::BuildPages() {
     charts_ = new ChartViews(tsGraphics, PageControl);
     chartsController_ = new charts::ChartsController(
         ws_,
-        charts::ChartWidgets{tsGraphics, charts_->ChartSpeed, charts_->ChartQSeg, charts_->ChartDepth,
-                             charts_->ChartProfileVx, charts_->ChartAmplitude, charts_->ChartBeamV, charts_->ChartZOX,
-                             PageControl},
+        charts::ChartWidgets{static_cast<const ChartSet&>(*charts_), tsGraphics, PageControl},
         this);
     chartsController_->onWarningChosen = [this](int vertical) {
         pcMain->setCurrentWidget(tsVerticalsData);

@@ -10,32 +10,29 @@ namespace {
 
 // A river cross-section: blue water in a brown bed, three red verticals.
 QPixmap IconPixmap(int size) {
-    QPixmap pm(size, size);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.scale(size / 64.0, size / 64.0);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0xf4, 0xf7, 0xfb));
-    p.drawRoundedRect(QRectF(1, 1, 62, 62), 10, 10);
-    QPainterPath water;
-    water.moveTo(6, 20);
-    water.lineTo(58, 20);
-    water.cubicTo(54, 44, 40, 54, 32, 54);
-    water.cubicTo(24, 54, 10, 44, 6, 20);
-    QLinearGradient g(0, 20, 0, 54);
-    g.setColorAt(0, QColor(0x4f, 0xa3, 0xe0));
-    g.setColorAt(1, QColor(0x1b, 0x4f, 0x9c));
-    p.setBrush(g);
-    p.drawPath(water);
-    p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(QColor(0x7a, 0x4e, 0x22), 3, Qt::SolidLine, Qt::RoundCap));
-    p.drawPath(water);
-    p.setPen(QPen(QColor(0xd9, 0x2b, 0x2b), 2.5, Qt::SolidLine, Qt::RoundCap));
-    p.drawLine(QPointF(18, 20), QPointF(18, 44));
-    p.drawLine(QPointF(32, 20), QPointF(32, 52));
-    p.drawLine(QPointF(46, 20), QPointF(46, 44));
-    return pm;
+    return DrawnPicture<QPixmap>(size, size, [&](QPainter& p) {
+        p.scale(size / 64.0, size / 64.0);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0xf4, 0xf7, 0xfb));
+        p.drawRoundedRect(QRectF(1, 1, 62, 62), 10, 10);
+        QPainterPath water;
+        water.moveTo(6, 20);
+        water.lineTo(58, 20);
+        water.cubicTo(54, 44, 40, 54, 32, 54);
+        water.cubicTo(24, 54, 10, 44, 6, 20);
+        QLinearGradient g(0, 20, 0, 54);
+        g.setColorAt(0, QColor(0x4f, 0xa3, 0xe0));
+        g.setColorAt(1, QColor(0x1b, 0x4f, 0x9c));
+        p.setBrush(g);
+        p.drawPath(water);
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(QColor(0x7a, 0x4e, 0x22), 3, Qt::SolidLine, Qt::RoundCap));
+        p.drawPath(water);
+        p.setPen(QPen(QColor(0xd9, 0x2b, 0x2b), 2.5, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(18, 20), QPointF(18, 44));
+        p.drawLine(QPointF(32, 20), QPointF(32, 52));
+        p.drawLine(QPointF(46, 20), QPointF(46, 44));
+    });
 }
 
 void Water(QPainter& p) {

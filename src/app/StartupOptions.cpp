@@ -1,6 +1,7 @@
 #include "app/StartupOptions.h"
 
 #include "core/instrument/Instrument.h"
+#include "support/Arguments.h"
 #include "support/AtomicFile.h"
 #include "support/Text.h"
 
@@ -30,21 +31,15 @@ std::string StartupUsage() {
 StartupOptions ParseStartupOptions(const std::vector<std::string>& args) {
     StartupOptions o;
     o.arguments = args;
-    bool operandsOnly = false; // after "--": a file, whatever its name
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (!operandsOnly && a == "--") {
-            operandsOnly = true;
-            continue;
-        }
-        if (operandsOnly) {
-            if (!o.measurementFile.empty()) {
-                o.error = "only one measurement file can be opened: " + a;
-                break;
-            }
+    auto takeFile = [&o](const std::string& a) {
+        if (o.measurementFile.empty())
             o.measurementFile = a;
-            continue;
-        }
+        else
+            o.error = "only one measurement file can be opened: " + a;
+        return o.error.empty();
+    };
+    WalkArguments(args, [&](size_t& i) {
+        const std::string& a = args[i];
         auto value = [&](std::string& slot) {
             if (i + 1 >= args.size()) {
                 o.error = a + " needs a value";
@@ -69,13 +64,11 @@ StartupOptions ParseStartupOptions(const std::vector<std::string>& args) {
             // The first argument's options: the Workspace applies them.
         } else if (!a.empty() && a[0] == '-') {
             o.error = "unknown option " + a;
-        } else if (o.measurementFile.empty()) {
-            o.measurementFile = a;
         } else {
-            o.error = "only one measurement file can be opened: " + a;
+            takeFile(a);
         }
-        if (!o.error.empty()) break;
-    }
+        return o.error.empty();
+    }, takeFile);
     if (o.error.empty() && !o.dialog.empty() && o.screenshotPath.empty()) o.error = "--dialog needs --screenshot";
     // A measurement file given first (say "bridge-cs1.zox") is a file, not a fixed cell size.
     if (!o.measurementFile.empty() && !args.empty() && args.front() == o.measurementFile) o.arguments.front().clear();

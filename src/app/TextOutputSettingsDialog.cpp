@@ -12,37 +12,24 @@
 
 namespace fm::app {
 
-namespace {
-
-QCheckBox* Check(const char* name, const char* caption, QWidget* parent) {
-    auto* c = new QCheckBox(QString::fromLatin1(caption), parent);
-    c->setObjectName(QString::fromLatin1(name));
-    return c;
-}
-
-} // namespace
-
 TextOutputSettingsDialog::TextOutputSettingsDialog(IniFile& programSettings, QWidget* parent)
     : QDialog(parent), settings_(programSettings) {
     setObjectName(QStringLiteral("FormTextOutputSettings"));
     setWindowTitle(QStringLiteral("Textfile output options"));
     setModal(true);
 
-    auto* output = new QGroupBox(QStringLiteral("Output to file "), this);
-    output->setObjectName(QStringLiteral("gbOutputToFile"));
-    edFileName = new QLineEdit(output);
-    edFileName->setObjectName(QStringLiteral("edFileName"));
+    auto* output = NamedGroup("gbOutputToFile", QStringLiteral("Output to file "), this);
+    edFileName = NamedEdit("edFileName", output);
     edFileName->setMinimumWidth(360);
     (new QVBoxLayout(output))->addWidget(edFileName);
 
-    auto* options = new QGroupBox(QStringLiteral("Options"), this);
-    options->setObjectName(QStringLiteral("gbOptions"));
-    cbSummary = Check("cbSummary", "Summary", options);
-    cbDetails = Check("cbDetails", "Details for each profile", options);
-    cbStandardDeviations = Check("cbStandardDeviations", "Mean Velocity and Standard Deviations per depth", options);
-    cbInvalidCells = Check("cbInvalidCells", "Show invalid cells", options);
-    cbProfilesToSeparateFiles = Check("cbProfilesToSeparateFiles", "Each profile to a separate file", options);
-    cbDepthPerCell = Check("cbDepthPerCell", "Show Depth per cell", options);
+    auto* options = NamedGroup("gbOptions", QStringLiteral("Options"), this);
+    cbSummary = NamedCheck("cbSummary", "Summary", options);
+    cbDetails = NamedCheck("cbDetails", "Details for each profile", options);
+    cbStandardDeviations = NamedCheck("cbStandardDeviations", "Mean Velocity and Standard Deviations per depth", options);
+    cbInvalidCells = NamedCheck("cbInvalidCells", "Show invalid cells", options);
+    cbProfilesToSeparateFiles = NamedCheck("cbProfilesToSeparateFiles", "Each profile to a separate file", options);
+    cbDepthPerCell = NamedCheck("cbDepthPerCell", "Show Depth per cell", options);
     btnOK = NamedButton("btnOK", QStringLiteral("OK"), options);
     btnOK->setDefault(true);
     btnCancel = NamedButton("btnCancel", QStringLiteral("Cancel"), options);

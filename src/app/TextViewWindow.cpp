@@ -27,11 +27,7 @@ TextViewWindow::TextViewWindow(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("View Text"));
     KeepUntranslated(this); // the title is the path of the file on show
     setModal(false);
-    reText = new QPlainTextEdit(this);
-    reText->setObjectName(QStringLiteral("reText"));
-    reText->setReadOnly(true);
-    reText->setLineWrapMode(QPlainTextEdit::NoWrap);
-    reText->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    reText = FixedPitchMemo("reText", this);
     reText->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     reText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     btnOK = NamedButton("btnOK", QStringLiteral("OK"), this);

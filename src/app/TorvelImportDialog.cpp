@@ -42,11 +42,7 @@ TorvelImportDialog::TorvelImportDialog(QtUserInterface& ui, QWidget* parent) : Q
     summaryGrid_ = new QGridLayout(summaryBox_);
     summaryGrid_->setVerticalSpacing(2);
 
-    reMemo1 = new QPlainTextEdit(this);
-    reMemo1->setObjectName(QStringLiteral("reMemo1"));
-    reMemo1->setReadOnly(true);
-    reMemo1->setLineWrapMode(QPlainTextEdit::NoWrap);
-    reMemo1->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    reMemo1 = FixedPitchMemo("reMemo1", this);
 
     btnOK = NamedButton("btnOK", QStringLiteral("OK"), this);
     btnOK->setDefault(true);

@@ -30,6 +30,7 @@
 #include <algorithm>
 
 #include "app/AppText.h"
+#include "app/Pictures.h"
 #include "app/ConnectSplash.h"
 #include "app/FileSelectDialog.h"
 #include "app/MainWindow.h"
@@ -60,35 +61,30 @@ QFont FixedPitch(int pointSize) {
 
 // The terminal button's picture: a small screen with a prompt.
 QIcon TerminalIcon() {
-    QPixmap pm(20, 20);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setPen(QPen(Qt::darkGray, 1));
-    p.setBrush(Qt::black);
-    p.drawRect(1, 2, 17, 13);
-    p.setPen(QPen(Qt::green, 1.5));
-    p.drawLine(4, 6, 7, 9);
-    p.drawLine(7, 9, 4, 12);
-    p.drawLine(9, 12, 14, 12);
-    p.setPen(QPen(Qt::darkGray, 1));
-    p.drawLine(6, 17, 13, 17);
-    return QIcon(pm);
+    return QIcon(DrawnPicture<QPixmap>(20, 20, [&](QPainter& p) {
+        p.setPen(QPen(Qt::darkGray, 1));
+        p.setBrush(Qt::black);
+        p.drawRect(1, 2, 17, 13);
+        p.setPen(QPen(Qt::green, 1.5));
+        p.drawLine(4, 6, 7, 9);
+        p.drawLine(7, 9, 4, 12);
+        p.drawLine(9, 12, 14, 12);
+        p.setPen(QPen(Qt::darkGray, 1));
+        p.drawLine(6, 17, 13, 17);
+    }, false));
 }
 
 // The new-folder button's picture: a folder with a star.
 QIcon NewFolderIcon() {
-    QPixmap pm(20, 20);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(0x8a, 0x6d, 0x1c), 1));
-    p.setBrush(QColor(0xf2, 0xc9, 0x4c));
-    p.drawRect(QRectF(1.5, 6.5, 15, 11));
-    p.drawRect(QRectF(1.5, 4.5, 6, 2));
-    p.setPen(QPen(QColor(0xd0, 0x20, 0x20), 1.5));
-    p.drawLine(QPointF(15, 1), QPointF(15, 7));
-    p.drawLine(QPointF(12, 4), QPointF(18, 4));
-    return QIcon(pm);
+    return QIcon(DrawnPicture<QPixmap>(20, 20, [&](QPainter& p) {
+        p.setPen(QPen(QColor(0x8a, 0x6d, 0x1c), 1));
+        p.setBrush(QColor(0xf2, 0xc9, 0x4c));
+        p.drawRect(QRectF(1.5, 6.5, 15, 11));
+        p.drawRect(QRectF(1.5, 4.5, 6, 2));
+        p.setPen(QPen(QColor(0xd0, 0x20, 0x20), 1.5));
+        p.drawLine(QPointF(15, 1), QPointF(15, 7));
+        p.drawLine(QPointF(12, 4), QPointF(18, 4));
+    }));
 }
 
 QString Tr(const char* key, const char* text) { return fromCp1252(Translator{}(key, text)); }

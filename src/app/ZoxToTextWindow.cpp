@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "app/AppText.h"
+#include "app/DialogParts.h"
 #include "core/lang/Translator.h"
 #include "support/Paths.h"
 #include "support/UserInterface.h"
@@ -23,17 +24,12 @@ ZoxToTextWindow::ZoxToTextWindow(UserInterface& ui, QWidget* parent) : QDialog(p
     setWindowTitle(QStringLiteral("ZOX Data To Text"));
     setModal(true);
 
-    auto* options = new QGroupBox(QStringLiteral("Options "), this);
-    options->setObjectName(QStringLiteral("gbOptions"));
-    cbHeader = new QCheckBox(QStringLiteral("Header"), options);
-    cbHeader->setObjectName(QStringLiteral("cbHeader"));
-    cbSummary = new QCheckBox(QStringLiteral("Summary"), options);
-    cbSummary->setObjectName(QStringLiteral("cbSummary"));
-    cbDetails = new QCheckBox(QStringLiteral("Details for each point"), options);
-    cbDetails->setObjectName(QStringLiteral("cbDetails"));
+    auto* options = NamedGroup("gbOptions", QStringLiteral("Options "), this);
+    cbHeader = NamedCheck("cbHeader", QStringLiteral("Header"), options);
+    cbSummary = NamedCheck("cbSummary", QStringLiteral("Summary"), options);
+    cbDetails = NamedCheck("cbDetails", QStringLiteral("Details for each point"), options);
     for (QCheckBox* c : {cbHeader, cbSummary, cbDetails}) c->setChecked(true);
-    btnRefresh = new QPushButton(QStringLiteral("Refresh"), options);
-    btnRefresh->setObjectName(QStringLiteral("btnRefresh"));
+    btnRefresh = NamedButton("btnRefresh", QStringLiteral("Refresh"), options);
     auto* ol = new QVBoxLayout(options);
     ol->addWidget(cbHeader);
     ol->addWidget(cbSummary);
@@ -41,24 +37,16 @@ ZoxToTextWindow::ZoxToTextWindow(UserInterface& ui, QWidget* parent) : QDialog(p
     ol->addWidget(btnRefresh);
     ol->addStretch(1);
 
-    auto* output = new QGroupBox(QStringLiteral("Output to file "), this);
-    output->setObjectName(QStringLiteral("gbOutputToFile"));
-    edFileName = new QLineEdit(output);
-    edFileName->setObjectName(QStringLiteral("edFileName"));
-    btnSave = new QPushButton(QStringLiteral("Save"), output);
-    btnSave->setObjectName(QStringLiteral("btnSave"));
+    auto* output = NamedGroup("gbOutputToFile", QStringLiteral("Output to file "), this);
+    edFileName = NamedEdit("edFileName", output);
+    btnSave = NamedButton("btnSave", QStringLiteral("Save"), output);
     auto* fl = new QHBoxLayout(output);
     fl->addWidget(edFileName, 1);
     fl->addWidget(btnSave);
 
-    MemoText = new QPlainTextEdit(this);
-    MemoText->setObjectName(QStringLiteral("MemoText"));
-    MemoText->setReadOnly(true);
-    MemoText->setLineWrapMode(QPlainTextEdit::NoWrap);
-    MemoText->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    MemoText = FixedPitchMemo("MemoText", this);
 
-    StatusBar = new QStatusBar(this);
-    StatusBar->setObjectName(QStringLiteral("StatusBar"));
+    StatusBar = Named<QStatusBar>("StatusBar", this);
     StatusBar->setSizeGripEnabled(false);
 
     auto* left = new QVBoxLayout;

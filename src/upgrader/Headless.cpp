@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "boot/UpgradeSession.h"
+#include "support/Arguments.h"
 #include "support/Paths.h"
 #include "support/SerialPort.h"
 
@@ -92,37 +93,35 @@ public:
 
 int RunHeadless(const std::vector<std::string>& args, const std::string& programPath) {
     std::string port, settingsPath, image;
-    bool operandsOnly = false; // after "--": the image, whatever its name
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (!operandsOnly && a == "--") {
-            operandsOnly = true;
-            continue;
-        }
-        if (operandsOnly) {
-            if (!image.empty()) {
-                std::fprintf(stderr, "zox_upgrade: one image only\n%s", kUsage);
-                return 2;
-            }
+    int status = -1; // set when the arguments end the program
+    auto takeImage = [&](const std::string& a) {
+        if (image.empty()) {
             image = a;
-            continue;
+            return true;
         }
+        std::fprintf(stderr, "zox_upgrade: one image only\n%s", kUsage);
+        status = 2;
+        return false;
+    };
+    WalkArguments(args, [&](size_t& i) {
+        const std::string& a = args[i];
         if (a == "--help" || a == "-h") {
             std::fputs(kUsage, stdout);
-            return 0;
+            status = 0;
+            return false;
         }
         if ((a == "--port" || a == "--settings") && i + 1 < args.size()) {
             (a == "--port" ? port : settingsPath) = args[++i];
         } else if (!a.empty() && a[0] == '-') {
             std::fprintf(stderr, "zox_upgrade: unknown option '%s'\n%s", a.c_str(), kUsage);
-            return 2;
-        } else if (image.empty()) {
-            image = a;
+            status = 2;
+            return false;
         } else {
-            std::fprintf(stderr, "zox_upgrade: one image only\n%s", kUsage);
-            return 2;
+            return takeImage(a);
         }
-    }
+        return true;
+    }, takeImage);
+    if (status >= 0) return status;
 
     ConsoleUserInterface ui;
     PosixSerialPort serial;

@@ -1,4 +1,5 @@
 #include "app/charts/ChartItems.h"
+#include "app/Pictures.h"
 
 #include <QAbstractAxis>
 #include <QAbstractSeries>
@@ -134,41 +135,32 @@ void BarItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*
 }
 
 QImage TriangleMarker(QColor fill, QColor rim, int size) {
-    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    QPainterPath path;
-    path.moveTo(size / 2.0, 1);
-    path.lineTo(size - 1, size - 1);
-    path.lineTo(1, size - 1);
-    path.closeSubpath();
-    p.fillPath(path, fill);
-    p.setPen(QPen(rim, 1.5));
-    p.drawPath(path);
-    return image;
+    return DrawnPicture<QImage>(size, size, [&](QPainter& p) {
+        QPainterPath path;
+        path.moveTo(size / 2.0, 1);
+        path.lineTo(size - 1, size - 1);
+        path.lineTo(1, size - 1);
+        path.closeSubpath();
+        p.fillPath(path, fill);
+        p.setPen(QPen(rim, 1.5));
+        p.drawPath(path);
+    });
 }
 
 QImage CrossMarker(QColor colour, int size) {
-    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(colour, 1.6));
-    p.drawLine(QPointF(1, 1), QPointF(size - 1, size - 1));
-    p.drawLine(QPointF(1, size - 1), QPointF(size - 1, 1));
-    return image;
+    return DrawnPicture<QImage>(size, size, [&](QPainter& p) {
+        p.setPen(QPen(colour, 1.6));
+        p.drawLine(QPointF(1, 1), QPointF(size - 1, size - 1));
+        p.drawLine(QPointF(1, size - 1), QPointF(size - 1, 1));
+    });
 }
 
 QImage DotMarker(QColor colour, int size) {
-    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(colour);
-    p.drawEllipse(QRectF(0.5, 0.5, size - 1, size - 1));
-    return image;
+    return DrawnPicture<QImage>(size, size, [&](QPainter& p) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(colour);
+        p.drawEllipse(QRectF(0.5, 0.5, size - 1, size - 1));
+    });
 }
 
 } // namespace fm::app::charts

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ChartViews.h"
 #include "core/charts/ChartData.h"
 #include "core/workspace/WorkspaceCharts.h"
 
@@ -48,15 +49,8 @@ class BarItem;
 class GraphSettingsDialog;
 
 // The widgets the main window built for the charts.
-struct ChartWidgets {
+struct ChartWidgets : ChartSet {
     QWidget* tsGraphics = nullptr;
-    QChartView* ChartSpeed = nullptr;
-    QChartView* ChartQSeg = nullptr;
-    QChartView* ChartDepth = nullptr;
-    QChartView* ChartProfileVx = nullptr;
-    QChartView* ChartAmplitude = nullptr;
-    QChartView* ChartBeamV = nullptr;
-    QChartView* ChartZOX = nullptr;
     QTabWidget* PageControl = nullptr; // the vertical chart pages
 };
 

@@ -16,17 +16,8 @@ namespace fm::app::charts {
 
 namespace {
 
-QLineEdit* LimitEdit(const char* name, QWidget* parent) {
-    auto* e = new QLineEdit(QStringLiteral("0"), parent);
-    e->setObjectName(QString::fromLatin1(name));
-    return e;
-}
-
-QCheckBox* Check(const char* name, const char* text, QWidget* parent) {
-    auto* c = new QCheckBox(QString::fromLatin1(text), parent);
-    c->setObjectName(QString::fromLatin1(name));
-    return c;
-}
+// An axis limit's field, "0" until the chart's range fills it.
+QLineEdit* LimitEdit(const char* name, QWidget* parent) { return Named<QLineEdit>(name, QStringLiteral("0"), parent); }
 
 } // namespace
 
@@ -36,10 +27,10 @@ GraphSettingsDialog::GraphSettingsDialog(QWidget* parent) : QDialog(parent) {
     setModal(true);
 
     auto* left = new QGroupBox(QStringLiteral("Left axis"), this);
-    cbLeftAuto = Check("cbLeftAuto", "Automatic", left);
+    cbLeftAuto = NamedCheck("cbLeftAuto", "Automatic", left);
     edLeftMinimum = LimitEdit("edLeftMinimum", left);
     edLeftMaximum = LimitEdit("edLeftMaximum", left);
-    cbInvertAxis = Check("cbInvertAxis", "Invert axis", left);
+    cbInvertAxis = NamedCheck("cbInvertAxis", "Invert axis", left);
     auto* lf = new QFormLayout(left);
     lf->addRow(cbLeftAuto);
     lf->addRow(QStringLiteral("Minimum:"), edLeftMinimum);
@@ -47,7 +38,7 @@ GraphSettingsDialog::GraphSettingsDialog(QWidget* parent) : QDialog(parent) {
     lf->addRow(cbInvertAxis);
 
     auto* bottom = new QGroupBox(QStringLiteral("Bottom Axis"), this);
-    cbBottomAuto = Check("cbBottomAuto", "Automatic", bottom);
+    cbBottomAuto = NamedCheck("cbBottomAuto", "Automatic", bottom);
     edBottomMinimum = LimitEdit("edBottomMinimum", bottom);
     edBottomMaximum = LimitEdit("edBottomMaximum", bottom);
     auto* bf = new QFormLayout(bottom);
