@@ -65,24 +65,11 @@ TEST(WorkspaceCharts, ZoxVerticalAndWarningMarkers) {
     h.set<int32_t>(PointHeader::OffLastEdgePosition, 4000);
     h.set<int32_t>(PointHeader::OffFirstEdgeFactor, 700);
     h.set<int32_t>(PointHeader::OffLastEdgeFactor, 700);
-    std::string bytes = zox::EncodeHeader(h);
-    for (int v = 1; v <= 3; ++v) {
-        for (int k = 0; k < 2; ++k) {
-            PointReading p;
-            p.valid = 1;
-            p.pointNumber = static_cast<int16_t>(k + 1);
-            p.verticalNumber = static_cast<int16_t>(v);
-            p.verticalDepth = 1000;
-            p.position = v * 1000;
-            p.pointDepth = k == 0 ? 200 : 800;
-            p.vx = k == 0 ? 600 : 400;
-            p.snr1 = p.snr2 = v == 2 ? 50 : 250; // vertical 2: SNR below 10 dB
-            p.correlation1 = p.correlation2 = 80;
-            p.startTime = static_cast<uint32_t>(700000000 + v * 120 + k * 30);
-            p.endTime = p.startTime + 30;
-            bytes += zox::EncodePointRecord(p, static_cast<int16_t>(v), TwoPoints);
-        }
-    }
+    const std::string bytes = zox::EncodeHeader(h) + test::ZoxPointRecords(3, 2, TwoPoints, [](PointReading& p, int v, int k) {
+        p.pointDepth = k == 0 ? 200 : 800;
+        p.vx = k == 0 ? 600 : 400;
+        p.snr1 = p.snr2 = v == 2 ? 50 : 250; // vertical 2: SNR below 10 dB
+    });
     const std::string path = s.dir.path + "RIVER.ZOX";
     ASSERT_TRUE(writeFileAtomic(path, bytes).ok);
     ASSERT_EQ(s.open(Instrument::Zox, path), OpenResult::Shown);
