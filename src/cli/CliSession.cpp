@@ -128,6 +128,7 @@ CliSession::CliSession(const Globals& globals, const SessionOptions& options) : 
     ws.options.lists = options.lists;
     ws.options.reports = options.reports;
     ws.options.summaryFields = options.summaryFields;
+    ws.options.importInMemory = options.importInMemory;
     if (options.numericalAverage) ws.options.useNumericalAverage = *options.numericalAverage;
     if (options.bottomCoefficient) s.defaultBottomCoefficient = *options.bottomCoefficient;
     if (options.depthPercent) s.depthPercent = static_cast<int16_t>(*options.depthPercent);

@@ -34,6 +34,9 @@ struct SessionOptions {
     bool lists = true;
     bool reports = true;
     std::optional<SummaryFieldSet> summaryFields; // only these summary fields (LoadOptions)
+    // A Torvel file is read in memory and nothing is written beside it (LoadOptions); `edit`, which
+    // works on the converted .ZOX as the window does, turns it off.
+    bool importInMemory = true;
 };
 
 // Usage lines of the session options, for the commands' --help texts.

@@ -247,7 +247,9 @@ int runEdit(const std::vector<std::string>& args, const Globals& globals) {
     std::string error;
     if (!parseArgs(args, r, error)) return usage(error);
 
-    CliSession session(globals, SessionOptions{});
+    SessionOptions sessionOptions;
+    sessionOptions.importInMemory = false; // a Torvel import is edited in its converted .ZOX
+    CliSession session(globals, sessionOptions);
     session.ui().setAnswer(Answer::Yes); // the writer's "Apply Time correction ?": the option says yes
     if (!allNumbers(r)) {
         session.ui().message(MessageKind::Error, "Error",

@@ -31,8 +31,8 @@ int runTorvel(CliSession& session, const std::string& outputIn, const std::vecto
 const ExportKindRegistrar registrar{ExportKind{
     "torvel",
     "export torvel FILE.TSV [-o OUT.tsv]\n"
-    "  Imports FILE (writing FILE's .ZOX beside it, as opening does) and writes the measurement back\n"
-    "  in the Torvel layout of FILE (default NAME_recalc.tsv beside the .ZOX).\n",
+    "  Imports FILE (in memory, as `show` does) and writes the measurement back in the Torvel\n"
+    "  layout of FILE (default NAME_recalc.tsv beside FILE, only the last extension replaced).\n",
     runTorvel}};
 
 } // namespace

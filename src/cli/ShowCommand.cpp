@@ -23,8 +23,8 @@ std::string showUsage() {
            "  computes it and prints the two summary texts of the main window; --json prints\n"
            "  one JSON document instead (described in README.md). For a quick quality check\n"
            "  (.QQC) the quality-check tables follow.\n"
-           "  Opening a .TSV imports it as the window does: the converted measurement is\n"
-           "  written beside it as a .ZOX file (same name, last extension replaced).\n"
+           "  A .TSV is imported as the window does it, but in memory: no .ZOX (nor any\n"
+           "  other file) is written; `convert` writes that file.\n"
            "  With --files-from (needs --json) every measurement named gives one document\n"
            "  on one line (JSON Lines); a file that cannot be loaded is reported on stderr\n"
            "  and makes the exit status 1.\n" +

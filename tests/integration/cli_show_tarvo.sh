@@ -83,5 +83,5 @@ head -c 20000 /dev/urandom >"$work/bad/EMPTY/Verticals.dat"
 expect_failure "unknown type" "Unknown measurement file type" "$work/bad/file.txt"
 "$cli" show >/dev/null 2>&1; [ $? -eq 2 ] || { echo "no file: not a usage error"; fail=1; }
 "$cli" show "$cfg" --bogus >/dev/null 2>&1; [ $? -eq 2 ] || { echo "unknown option accepted"; fail=1; }
-"$cli" show --help | grep -q "written beside it as a .ZOX" || { echo "help does not mention the .ZOX"; fail=1; }
+"$cli" show --help | grep -q "in memory: no .ZOX" || { echo "help does not say that a .TSV is read in memory"; fail=1; }
 exit $fail

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# flowmere-cli show on Torvel files of both layouts (made by torvel_gen): the import writes the
-# .ZOX beside the file (only the last extension replaced), the measurement is shown as a point
-# measurement without "+/-", and `export torvel` writes the file back byte for byte.
+# flowmere-cli show on Torvel files of both layouts (made by torvel_gen): the import is read in
+# memory (no .ZOX beside the file), the measurement is shown as a point measurement without
+# "+/-", and `export torvel` writes the file back byte for byte.
 source "$(dirname "$0")/lib/common.sh" "$@"
 [ -x "$bin/torvel_gen" ] || { echo "torvel_gen missing"; exit 1; }
 "$bin/torvel_gen" --verticals 9 -o "$work/brevik.01.tsv" >/dev/null || { echo "torvel_gen failed"; exit 1; }
@@ -10,7 +10,7 @@ source "$(dirname "$0")/lib/common.sh" "$@"
 for f in "$work/brevik.01.tsv" "$work/LONG.TSV"; do
   zox="${f%.*}.ZOX"
   "$cli" show "$f" --json >"$work/doc.json" 2>"$work/err" || { echo "show $f failed: $(cat "$work/err")"; fail=1; continue; }
-  [ -f "$zox" ] || { echo "no $zox written"; fail=1; }
+  [ ! -e "$zox" ] || { echo "$zox written"; fail=1; }
   python3 - "$work/doc.json" <<'PY' || fail=1
 import json, sys
 d = json.load(open(sys.argv[1]))

@@ -48,6 +48,9 @@ struct LoadContext {
 struct OpenRequest {
     std::string path;
     bool rawVerticals = false; // Tarvo: RawVerticals.dat instead of Verticals.dat
+    // Torvel: the converted ZOX measurement is made and read in memory; no file is written (the
+    // batch commands). Off (the window): it is written beside the file and read from there.
+    bool inMemory = false;
 };
 
 enum class LoadStatus { Loaded, Failed, NoVerticals };

@@ -14,20 +14,39 @@ ZoxLoadOptions PointFileOptions(const LoadContext& context, bool torvelOrigin) {
     return o;
 }
 
-LoadedMeasurement ReadPointFile(LoadedMeasurement m, const std::string& path, MeasurementRecords& records,
-                                const LoadContext& context) {
-    const bool torvelOrigin = m.origin == Origin::TorvelImport;
+namespace {
+
+// The outcome of a read that returned `read` (ReadZox); `pointFile` is named on success.
+LoadedMeasurement pointOutcome(LoadedMeasurement m, int read, const std::string& pointFile,
+                               const MeasurementRecords& records) {
     m.status = LoadStatus::Failed;
     m.pointFile.clear();
-    if (ReadZox(path, records.discharge, records.point, records.pointLoad, PointFileOptions(context, torvelOrigin)) < 0)
-        return m;
+    if (read < 0) return m;
     m.status = LoadStatus::Loaded;
-    m.pointFile = path;
+    m.pointFile = pointFile;
     // A Torvel import stays one (its converted file is a .ZOX); a .QQC file is a quick check.
     if (records.pointLoad.quickQualityCheck && m.origin == Origin::ZoxFile) m.origin = Origin::QuickCheck;
     m.storedUnits = records.point.header.units();
     m.pointResult = true;
     return m;
+}
+
+} // namespace
+
+LoadedMeasurement ReadPointFile(LoadedMeasurement m, const std::string& path, MeasurementRecords& records,
+                                const LoadContext& context) {
+    const bool torvelOrigin = m.origin == Origin::TorvelImport;
+    const int read =
+        ReadZox(path, records.discharge, records.point, records.pointLoad, PointFileOptions(context, torvelOrigin));
+    return pointOutcome(std::move(m), read, path, records);
+}
+
+LoadedMeasurement ReadPointBytes(LoadedMeasurement m, std::string_view data, const std::string& path,
+                                 MeasurementRecords& records, const LoadContext& context) {
+    const bool torvelOrigin = m.origin == Origin::TorvelImport;
+    const int read = ReadZox(data, path, records.discharge, records.point, records.pointLoad,
+                             PointFileOptions(context, torvelOrigin));
+    return pointOutcome(std::move(m), read, std::string(), records);
 }
 
 namespace {

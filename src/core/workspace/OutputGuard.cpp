@@ -1,6 +1,7 @@
 #include "core/workspace/OutputGuard.h"
 
 #include "core/tarvo/TarvoMeasurement.h"
+#include "core/torvel/TorvelImport.h"
 #include "core/workspace/Workspace.h"
 #include "support/AtomicFile.h"
 
@@ -19,6 +20,8 @@ std::vector<std::string> MeasurementFiles(const Workspace& ws) {
         add(TarvoVerticalsPath(ws.ConfigFilePath, true));
     }
     add(ws.ZoxFilePath);
+    // An import read in memory: the .ZOX the window reads it from is still this measurement's.
+    if (TraitsOf(ws.origin).torvelImport) add(TorvelZoxPath(ws.SelectedPath));
     if (ws.MeasurementSettings) add(ws.MeasurementSettings->path());
     add(ws.ProgramSettings.path());
     return files;

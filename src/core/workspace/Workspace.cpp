@@ -121,7 +121,9 @@ OpenResult Workspace::OpenChosen(const FileChoice& choice) {
 
     const LoadContext context = MakeLoadContext();
     MeasurementRecords records = Records();
-    const OpenRequest request{.path = SelectedPath, .rawVerticals = choice.fileType == TarvoFileType::Raw};
+    const OpenRequest request{.path = SelectedPath,
+                              .rawVerticals = choice.fileType == TarvoFileType::Raw,
+                              .inMemory = options.importInMemory};
     return Take(format->Open(request, records, context), context, true);
 }
 

@@ -54,6 +54,9 @@ struct LoadOptions {
     bool reports = true; // the measurement report and the quality-check report documents
     // Set: only these summary fields are filled, and no memos, notes or chart titles (a batch row).
     std::optional<SummaryFieldSet> summaryFields;
+    // A Torvel file is converted and read in memory, nothing written beside it (the batch commands);
+    // off, the window's way: the converted .ZOX is written beside it and loaded from there.
+    bool importInMemory = false;
 };
 
 // How an open ended.

@@ -5,7 +5,9 @@
 namespace fm {
 
 std::string Workspace::RecalcTorvelPath() const {
-    return ZoxFilePath.empty() ? std::string() : ChangeFileExt(ZoxFilePath, "_recalc.tsv");
+    if (!ZoxFilePath.empty()) return ChangeFileExt(ZoxFilePath, "_recalc.tsv");
+    // An import read in memory: beside the Torvel file, where its .ZOX would be.
+    return TraitsOf(origin).torvelImport ? ChangeFileExt(SelectedPath, "_recalc.tsv") : std::string();
 }
 
 } // namespace fm

@@ -333,20 +333,28 @@ std::string EncodeZox(PointMeasurement& m, const CDischarge& d, int timeCorrecti
     return out;
 }
 
-int WriteZoxFile(const std::string& path, PointMeasurement& m, const CDischarge& d, const ZoxWriteOptions& options) {
+std::optional<std::string> ZoxFileImage(const std::string& path, PointMeasurement& m, const CDischarge& d,
+                                        const ZoxWriteOptions& options) {
     int correction = options.timeCorrection;
     if (correction > 0 && options.ui &&
         options.ui->ask(MessageKind::Warning, "Warning", "Apply Time correction ?", {Answer::Yes, Answer::No}) !=
             Answer::Yes)
         correction = 0;
-    auto fail = [&](const char* key, const char* text, int code) {
+    if (m.result.verticals < 1) {
         if (options.ui)
-            options.ui->message(MessageKind::Error, "Error", cp1252ToUtf8(options.translate(key, text)) + path);
-        return code;
-    };
-    if (m.result.verticals < 1) return fail("ErrorReadingVerticals", "Error while reading verticals data in:\r\n", ZoxWriteNoVerticals);
-    const std::string image = EncodeZox(m, d, correction, options.torvelOrigin);
-    if (const WriteResult written = writeFileAtomic(path, image); !written) {
+            options.ui->message(MessageKind::Error, "Error",
+                                cp1252ToUtf8(options.translate("ErrorReadingVerticals",
+                                                               "Error while reading verticals data in:\r\n")) +
+                                    path);
+        return std::nullopt;
+    }
+    return EncodeZox(m, d, correction, options.torvelOrigin);
+}
+
+int WriteZoxFile(const std::string& path, PointMeasurement& m, const CDischarge& d, const ZoxWriteOptions& options) {
+    const std::optional<std::string> image = ZoxFileImage(path, m, d, options);
+    if (!image) return ZoxWriteNoVerticals;
+    if (const WriteResult written = writeFileAtomic(path, *image); !written) {
         // The system's reason ("No space left on device", "Read-only file system", ...).
         if (options.ui) options.ui->message(MessageKind::Error, "Error", written.error);
         return ZoxWriteCannotCreate;

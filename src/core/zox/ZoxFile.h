@@ -2,6 +2,7 @@
 // ZOX measurement files (.ZOX, .QQC): the decoder that fills a PointMeasurement from the framed
 // records, and the writer that produces such a file from a PointMeasurement.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -59,7 +60,13 @@ inline constexpr int ZoxWriteNoVerticals = -3;
 // coefficient record per slot. Updates m.header as written.
 std::string EncodeZox(PointMeasurement& m, const CDischarge& d, int timeCorrection, bool torvelOrigin);
 
-// Writes EncodeZox to path through a temporary file and a rename, so a failure never leaves a
+// The bytes WriteZoxFile writes to path, after its question (time correction) and its check: a
+// measurement without verticals gives nullopt, with the message naming path sent to options.ui.
+// Writes nothing: a Torvel import read in memory decodes these bytes as they are.
+std::optional<std::string> ZoxFileImage(const std::string& path, PointMeasurement& m, const CDischarge& d,
+                                        const ZoxWriteOptions& options);
+
+// Writes ZoxFileImage to path through a temporary file and a rename, so a failure never leaves a
 // truncated measurement. A measurement without verticals leaves the file untouched.
 int WriteZoxFile(const std::string& path, PointMeasurement& m, const CDischarge& d, const ZoxWriteOptions& options);
 

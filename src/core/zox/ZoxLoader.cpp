@@ -154,13 +154,21 @@ std::string ZoxSerialNumber(const PointHeader& header, bool zoxOrigin) {
     return serial;
 }
 
-int ReadZox(const std::string& path, CDischarge& d, PointMeasurement& m, ZoxLoadData& out,
-            const ZoxLoadOptions& options) {
+namespace {
+
+// What every read starts from, also one whose file cannot be read.
+void startRead(const std::string& path, PointMeasurement& m, ZoxLoadData& out) {
     out = ZoxLoadData{};
     m.result.maxSurfaceVelocity = -9999.0f;
     m.result.meanSurfaceVelocity = -9999.0f;
     out.quickQualityCheck = toUpperAscii(ExtensionOf(path)) == ".QQC";
+}
 
+} // namespace
+
+int ReadZox(const std::string& path, CDischarge& d, PointMeasurement& m, ZoxLoadData& out,
+            const ZoxLoadOptions& options) {
+    startRead(path, m, out);
     ReadError readError;
     const auto data = readFile(path, kMaxZoxFile, &readError);
     if (!data) {
@@ -169,8 +177,14 @@ int ReadZox(const std::string& path, CDischarge& d, PointMeasurement& m, ZoxLoad
         else if (options.ui) options.ui->message(MessageKind::Error, "Error", CannotReadText(path, readError));
         return ZoxLoadCannotOpen;
     }
+    return ReadZox(*data, path, d, m, out, options);
+}
+
+int ReadZox(std::string_view data, const std::string& path, CDischarge& d, PointMeasurement& m, ZoxLoadData& out,
+            const ZoxLoadOptions& options) {
+    startRead(path, m, out);
     out.side.withText = options.lists || !options.sideFolder.empty();
-    const int count = DecodeZox(*data, m, out.side);
+    const int count = DecodeZox(data, m, out.side);
     WriteZoxSideFiles(options.sideFolder, out.side);
     const int n = std::clamp(m.result.verticals, 0, PointMeasurement::Slots - 1);
     out.verticals = n;

@@ -5,6 +5,7 @@
 // (m.header.units()); the lists the views show are built from the records by
 // BuildPointLists (core/present/PointLists.h), and LoadZox there does all three.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/model/CDischarge.h"
@@ -51,8 +52,14 @@ inline constexpr int ZoxLoadNoVerticals = -2;
 inline constexpr int ZoxLoadNoHeader = -3;
 
 // Reads path into m and d (records only) and out. Messages go to options.ui. Returns the decoder's
-// count or a negative code; side files and the trace are written as the options ask.
+// count or a negative code; side files and the trace are written as the options ask. It reads the
+// file and hands its bytes to the ReadZox below; nothing else beside the file is read.
 int ReadZox(const std::string& path, CDischarge& d, PointMeasurement& m, ZoxLoadData& out,
+            const ZoxLoadOptions& options);
+// The same over the bytes of a ZOX file held in memory. `path` is the file they stand for: its
+// extension tells a .QQC, the messages name it and the listing's name (.TXT) is made from it; it
+// need not exist.
+int ReadZox(std::string_view data, const std::string& path, CDischarge& d, PointMeasurement& m, ZoxLoadData& out,
             const ZoxLoadOptions& options);
 // The vertical of the common list that a valid slot gives (times, means over its points).
 MeasuredVertical ZoxVertical(const PointVertical& slot);
