@@ -132,6 +132,10 @@ private:
     void ShowSummary();
     void ShowGrids();
     void ShowReports();
+    // The first report shown widens the window (as far as the screen has room) so that the
+    // report pages hold their longest line; after that the user's size stands.
+    void WidenForReports();
+    bool reportsWidened_ = false;
     void SelectAveragedPoint(int row);
     void ApplyInstrumentChoice(Instrument instrument);
     ExportConfirmDialog::Request ExportRequest(ExportKind kind, const std::string& path);

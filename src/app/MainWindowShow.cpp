@@ -2,8 +2,19 @@
 // the text pages, the grids and the report pages, all mirrored from the Workspace.
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <utility>
 
 #include <QAbstractButton>
+#include <QTimer>
+#include <QTextLayout>
+#include <QTextBlock>
+#include <QAbstractTextDocumentLayout>
+#include <QLayout>
+#include <QTextDocument>
+#include <QSplitter>
+#include <QScrollBar>
+#include <QScreen>
 #include <QEvent>
 #include <QFileInfo>
 #include <QFontMetrics>
@@ -69,6 +80,18 @@ void ShowMemo(QPlainTextEdit* memo, const std::vector<std::string>& lines) {
             for (const QString& cell : line.split(QLatin1Char('\t'))) widest = std::max(widest, fm.horizontalAdvance(cell));
     memo->setTabStopDistance(std::max(80, widest + fm.horizontalAdvance(QStringLiteral("  "))));
     memo->setPlainText(all.join(QChar('\n')));
+}
+
+// The right-hand end of a document's longest line as laid out (tabs and indents included).
+int LaidOutTextWidth(const QTextDocument& d) {
+    qreal widest = 0;
+    for (QTextBlock b = d.begin(); b.isValid(); b = b.next()) {
+        const QTextLayout* layout = b.layout();
+        const qreal left = d.documentLayout()->blockBoundingRect(b).left();
+        for (int i = 0; layout && i < layout->lineCount(); ++i)
+            widest = std::max(widest, left + layout->lineAt(i).naturalTextRect().right());
+    }
+    return static_cast<int>(std::ceil(widest + d.documentMargin()));
 }
 
 void SetBackground(QWidget* w, const QColor* colour) {
@@ -293,6 +316,34 @@ void MainWindow::ShowReports() {
     ShowReportDocument(*reSummary, pages_.summary);
     ShowReportDocument(*reNotes, pages_.notes);
     ShowReportDocument(*reVerticalsData, pages_.verticals);
+    // Once the window has laid out what it now shows.
+    QTimer::singleShot(0, this, [this] { WidenForReports(); });
+}
+
+void MainWindow::WidenForReports() {
+    // A report is laid out for a printed page: its right-hand columns reach beyond the page area
+    // of the compact window, the more so with longer captions.
+    QWidget* page = pcMain->currentWidget();
+    if (reportsWidened_ || !isVisible() || isMaximized() || isFullScreen() || !page) return;
+    int widest = 0;
+    for (auto [tab, report] : {std::pair<QWidget*, QTextEdit*>{tsDischargeSummary, reSummary}, {tsFieldQualityCheck, reQAReport}})
+        if (pcMain->isTabVisible(pcMain->indexOf(tab)))
+            widest = std::max(widest, LaidOutTextWidth(*report->document()));
+    if (widest == 0) return; // no report page on show (a Tarvo measurement): the next one decides
+    reportsWidened_ = true;
+    const QMargins m = tsDischargeSummary->layout()->contentsMargins();
+    const int need = widest + m.left() + m.right() + 2 * reSummary->frameWidth() +
+                     reSummary->verticalScrollBar()->sizeHint().width() + (pcMain->width() - page->width());
+    int grow = need - pcMain->width();
+    if (const QScreen* s = screen()) grow = std::min(grow, s->availableGeometry().width() - frameGeometry().width());
+    auto* split = qobject_cast<QSplitter*>(centralWidget());
+    if (grow <= 0 || !split) return;
+    // The width gained goes to the pages alone, also when the window system resizes later.
+    const QList<int> sizes = split->sizes();
+    split->setStretchFactor(1, 0);
+    resize(width() + grow, height());
+    if (sizes.size() == 2) split->setSizes({sizes[0] + grow, sizes[1]});
+    QTimer::singleShot(0, split, [split] { split->setStretchFactor(1, 2); });
 }
 
 void MainWindow::ShowPanelKind(bool tarvo) {
