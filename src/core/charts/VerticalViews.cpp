@@ -176,7 +176,7 @@ TarvoProfileView ShowTarvoProfile(const CDischarge& d, int n, const std::string&
 }
 
 PointVerticalView ShowPointVertical(const PointMeasurement& point, const CDischarge& discharge, int n,
-                                    int lastVertical, bool torvelImport, const Translator& translate) {
+                                    int lastVertical, bool stationSlots, const Translator& translate) {
     PointVerticalView view;
     view.countCaption = translate("VevadiForm_lbBottomCoeff", "Bottom Coeff.");
     view.list.push_back(strf("%s\t%s\t%s\t", translate("ZOX_List_Nr", "Nr").c_str(),
@@ -185,7 +185,7 @@ PointVerticalView ShowPointVertical(const PointMeasurement& point, const CDischa
     if (n < 1 || n >= PointMeasurement::Slots) return view;
 
     const PointVertical& v = point.verticals[static_cast<size_t>(n)];
-    if (torvelImport && v.position == -1.0f) {
+    if (stationSlots && v.position == -1.0f) {
         view.outcome = n < lastVertical ? PointVerticalOutcome::EmptySlotNext : PointVerticalOutcome::EmptySlotLast;
         return view;
     }

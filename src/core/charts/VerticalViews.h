@@ -115,8 +115,8 @@ struct PointVerticalView {
 };
 
 // Builds the panel for vertical n of the point measurement. lastVertical is the selector's upper
-// limit; torvelImport enables the empty-slot rule.
+// limit; with stationSlots an empty slot (position -1) is passed over (EmptySlotNext/Last).
 PointVerticalView ShowPointVertical(const PointMeasurement& point, const CDischarge& discharge, int n,
-                                    int lastVertical, bool torvelImport, const Translator& translate);
+                                    int lastVertical, bool stationSlots, const Translator& translate);
 
 } // namespace fm

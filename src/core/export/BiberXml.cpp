@@ -215,7 +215,7 @@ std::optional<std::vector<std::string>> BuildBiberXmlTarvo(const CDischarge& cd,
 }
 
 std::optional<std::vector<std::string>> BuildBiberXmlPoint(const CDischarge& cd, const PointMeasurement& pm,
-                                                           bool torvelImport, const BiberContext& ctx) {
+                                                           bool banksAtMeasurementTimes, const BiberContext& ctx) {
     const ExportOptions& o = *ctx.options;
     const float L = cd.settings.lengthFactor;
     const float V = cd.settings.velocityFactor;
@@ -246,7 +246,7 @@ std::optional<std::vector<std::string>> BuildBiberXmlPoint(const CDischarge& cd,
         method = MeasurementMethodBiberCode(v.method);
         if (v.points[0].gaugeReading != 0) W = static_cast<float>(v.points[0].gaugeReading * 0.001);
         if (n == 1) {
-            if (torvelImport) t = stamp(cd.measurement.startTime);
+            if (banksAtMeasurementTimes) t = stamp(cd.measurement.startTime);
             element(c.edge1Depth, c.edge1Position, c.waterLevel1, "BANK");
             lines.push_back("</VERTICAL>");
             if (biber5 && c.edge1Depth != 0) {
@@ -267,7 +267,7 @@ std::optional<std::vector<std::string>> BuildBiberXmlPoint(const CDischarge& cd,
         }
         lines.push_back("</VERTICAL>");
     }
-    if (torvelImport) t = stamp(cd.measurement.endTime);
+    if (banksAtMeasurementTimes) t = stamp(cd.measurement.endTime);
     if (biber5 && c.edge2Depth != 0) {
         element(c.edge2Depth, c.edge2Position - 0.01f, c.waterLevel2, "DEPTH");
         lines.push_back("</VERTICAL>");
@@ -284,9 +284,9 @@ bool WriteBiberXmlTarvo(const CDischarge& cd, const std::string& verticalDataFil
     return writeLines(lines, outputPath, error);
 }
 
-bool WriteBiberXmlPoint(const CDischarge& cd, const PointMeasurement& pm, bool torvelImport, const BiberContext& ctx,
-                        const std::string& outputPath, std::string* error) {
-    return writeLines(BuildBiberXmlPoint(cd, pm, torvelImport, ctx), outputPath, error);
+bool WriteBiberXmlPoint(const CDischarge& cd, const PointMeasurement& pm, bool banksAtMeasurementTimes,
+                        const BiberContext& ctx, const std::string& outputPath, std::string* error) {
+    return writeLines(BuildBiberXmlPoint(cd, pm, banksAtMeasurementTimes, ctx), outputPath, error);
 }
 
 } // namespace fm

@@ -43,11 +43,12 @@ struct BiberContext {
 // The document's lines (the header block is the first "line" and already ends with CR LF), or
 // nothing when the export must not write: the vertical data file cannot be opened, or a cell of a
 // profile is missing (then the message has been shown). A method index beyond the named methods
-// is exported as Multipoint; the measurement keeps its own.
+// is exported as Multipoint; the measurement keeps its own. banksAtMeasurementTimes: the two bank
+// verticals carry the measurement's start and end time, not those of the first and last vertical.
 std::optional<std::vector<std::string>> BuildBiberXmlTarvo(const CDischarge& cd, const std::string& verticalDataFile,
                                                            const BiberContext& ctx);
 std::optional<std::vector<std::string>> BuildBiberXmlPoint(const CDischarge& cd, const PointMeasurement& pm,
-                                                           bool torvelImport, const BiberContext& ctx);
+                                                           bool banksAtMeasurementTimes, const BiberContext& ctx);
 
 // The bytes of the file: every line followed by CR LF (8-bit text, declared ISO-8859-1).
 std::string BiberDocumentBytes(const std::vector<std::string>& lines);
@@ -55,7 +56,7 @@ std::string BiberDocumentBytes(const std::vector<std::string>& lines);
 // Build and write (temporary file + rename). False when nothing was written; error says why.
 bool WriteBiberXmlTarvo(const CDischarge& cd, const std::string& verticalDataFile, const BiberContext& ctx,
                         const std::string& outputPath, std::string* error = nullptr);
-bool WriteBiberXmlPoint(const CDischarge& cd, const PointMeasurement& pm, bool torvelImport, const BiberContext& ctx,
-                        const std::string& outputPath, std::string* error = nullptr);
+bool WriteBiberXmlPoint(const CDischarge& cd, const PointMeasurement& pm, bool banksAtMeasurementTimes,
+                        const BiberContext& ctx, const std::string& outputPath, std::string* error = nullptr);
 
 } // namespace fm

@@ -26,8 +26,9 @@ std::optional<std::vector<SampledProfile>> SampleProfiles(const CDischarge& cd, 
         const int n = std::min<int>(sampled.vertical.goodCells, record->CellCount());
         const int step = n / divisor + 1;
         for (int k = 0; k < n; k += step)
-            sampled.cells.push_back({.depth = std::fabs(profile.CellDepthBeams12(k + 1)),
-                                     .speed = std::min(std::fabs(static_cast<double>(record->Cell(k).velocity)), 9.99)});
+            sampled.cells.push_back(
+                {.depth = std::fabs(profile.CellDepthBeams12(k + 1)),
+                 .speed = std::min(std::fabs(static_cast<double>(record->Cell(k).velocity)), 9.99)});
         profiles.push_back(std::move(sampled));
     }
     return profiles;

@@ -7,9 +7,12 @@ namespace fm {
 
 const std::vector<InstrumentFiles>& AllInstrumentFiles() {
     static const std::vector<InstrumentFiles> all = {
-        {Instrument::Tarvo, "tarvo", "Tarvo", {".cfg"}, "*.cfg", true},
-        {Instrument::Zox, "zox", "ZOX", {".ZOX", ".QQC"}, "*.zox;*.qqc"},
-        {Instrument::Torvel, "torvel", "Torvel", {".TSV"}, "*.tsv"},
+        {.instrument = Instrument::Tarvo, .name = "tarvo", .title = "Tarvo", .extensions = {".cfg"}, .mask = "*.cfg",
+         .fileTypes = true, .powerlawAnalyses = true},
+        {.instrument = Instrument::Zox, .name = "zox", .title = "ZOX", .extensions = {".ZOX", ".QQC"},
+         .mask = "*.zox;*.qqc", .firmwareUpgrade = true},
+        {.instrument = Instrument::Torvel, .name = "torvel", .title = "Torvel", .extensions = {".TSV"}, .mask = "*.tsv",
+         .lineHeading = false},
     };
     return all;
 }
@@ -31,7 +34,8 @@ const OriginTraits& TraitsOf(Origin origin) {
         {.origin = Origin::QuickCheck, .name = "qqc", .instrument = Instrument::Zox, .pointRecords = true,
          .qualityCheck = true},
         {.origin = Origin::TorvelImport, .name = "torvel", .instrument = Instrument::Torvel, .pointRecords = true,
-         .torvelImport = true, .baremeMethod = "PP", .exportedVerticals = ExportedVerticals::PointReadings,
+         .torvelImport = true, .signalQuality = false, .stationSlots = true, .banksAtMeasurementTimes = true,
+         .baremeMethod = "PP", .exportedVerticals = ExportedVerticals::PointReadings,
          .dischargeStdKnown = false, .verticalsInPdfReport = true, .textExport = false,
          .chartPageOnOpen = "Velocities"},
     };

@@ -49,7 +49,15 @@ struct OriginTraits {
                                 // calculation settings that read it again
     bool dataListing = false;   // the ZOX data listing of its file
     bool qualityCheck = false;  // a quick quality check: its check tables are what it shows
-    bool torvelImport = false;  // converted from a Torvel file: written back with the Torvel mark
+    bool torvelImport = false;  // from a Torvel file: written with the Torvel mark, and back as Torvel
+    // Its point readings carry SNR and correlation: their warnings and the point-data grids.
+    bool signalQuality = true;
+    // Its verticals sit in the slots of their station numbers: the vertical panel passes over an
+    // empty slot between them.
+    bool stationSlots = false;
+    // The bank verticals of the XML export carry the measurement's start and end time rather
+    // than the times of the first and last vertical.
+    bool banksAtMeasurementTimes = false;
 
     // The method code of the BAREME file's first line: "AP" for profiles, "PP" for point
     // readings, "AU" for anything else.
@@ -61,7 +69,7 @@ struct OriginTraits {
     // The verticals table of its point verticals goes into the PDF report.
     bool verticalsInPdfReport = false;
     // "Export to Textfile" is offered: the text output of the verticals or the file's data
-    // listing. Where false, opening a file hides it.
+    // listing. Every load shows or hides the menu item by it.
     bool textExport = true;
     // The vertical chart page chosen as soon as a file is opened, before the load tells more;
     // nullptr leaves the page as it is.
@@ -87,6 +95,10 @@ struct InstrumentFiles {
     std::vector<std::string_view> extensions;
     const char* mask;                    // the file dialog's mask: "*.cfg", "*.zox;*.qqc", "*.tsv"
     bool fileTypes = false;              // chosen as standard or raw (Tarvo's vertical data files)
+    // What the main window offers while the instrument is chosen in the file dialog.
+    bool firmwareUpgrade = false;        // "ZOX Firmware Upgrade"
+    bool powerlawAnalyses = false;       // "Powerlaw Analyses"
+    bool lineHeading = true;             // the "Line heading:" field
 };
 
 // Every instrument, in the order of the file dialog's choice (the Instrument values).

@@ -30,7 +30,7 @@ struct TableContext {
     const Translator& translate;
     float totalQ;
     bool ice;
-    bool torvelOrigin; // current-meter data: no SNR or correlation was measured
+    bool signalQuality; // off for current-meter data: no SNR or correlation was measured
 };
 
 // Deepest single-point vertical without a warning: 0.4572 m (1.5 ft) in the units of the data. The
@@ -77,8 +77,8 @@ void tableLine(const MeasuredVertical& v, const PointVertical& slot, const Table
         if (std::fabs(v.flowAngle) > 20) warn(9, "FlowAngleGreaterThan20", "Flow angle is > 20?");
         // A converted Torvel measurement carries 0 for SNR and correlation, which its meter does not
         // measure: those checks would flag every vertical.
-        if (!t.torvelOrigin && std::fabs(v.meanSnr) < 10) warn(11, "SNRSmallerThan10", "SNR is < 10 dB.");
-        if (!t.torvelOrigin && std::fabs(v.meanCorrelation) < 40)
+        if (t.signalQuality && std::fabs(v.meanSnr) < 10) warn(11, "SNRSmallerThan10", "SNR is < 10 dB.");
+        if (t.signalQuality && std::fabs(v.meanCorrelation) < 40)
             warn(12, "CorrelationSmallerThan10", "Correlation is < 40.");
         // Stored values are compared on the decimals they stand for: a share of exactly 5 % or a
         // vertical exactly at the single-point limit is not beyond it.
@@ -232,7 +232,7 @@ PointLists BuildPointLists(const PointMeasurement& m, const ZoxLoadData& loaded,
     tableHeader(units, tr, ice, out);
     if (n < 20) out.warnings.push_back(tr("LessThan20", "Measurement contains less than 20 stations."));
 
-    const TableContext table{units, tr, m.result.discharge, ice, options.torvelOrigin};
+    const TableContext table{units, tr, m.result.discharge, ice, options.signalQuality};
     for (int i = 0; i <= n; ++i) {
         const PointVertical& slot = m.verticals[static_cast<size_t>(i)];
         if (slot.state != 1 || slot.pointCount < 1) continue;
@@ -249,7 +249,7 @@ PointLists BuildPointLists(const PointMeasurement& m, const ZoxLoadData& loaded,
         }
         tableLine(v, slot, table, out);
     }
-    if (!options.torvelOrigin) fillPointViews(loaded.side.text, units, tr, out);
+    if (options.signalQuality) fillPointViews(loaded.side.text, units, tr, out);
     return out;
 }
 
@@ -275,7 +275,7 @@ int LoadZox(const std::string& path, CDischarge& d, PointMeasurement& m, UnitSch
     const int count = ReadZox(path, d, m, loaded, options);
     if (count < 0) return count;
     ApplyUnitScheme(units, d.settings, m.header.units(), options.displayUnits, options.languageCode);
-    lists = BuildPointLists(m, loaded, units, {options.translate, options.lists, options.torvelOrigin});
+    lists = BuildPointLists(m, loaded, units, {options.translate, options.lists, !options.torvelOrigin});
     return count;
 }
 

@@ -53,8 +53,9 @@ struct PointListOptions {
     Translator translate;
     // Everything; off: the quality page's title alone (a batch that prints totals only).
     bool lists = true;
-    // Converted Torvel data: no SNR or correlation warnings, no point-data grids.
-    bool torvelOrigin = false;
+    // Readings with SNR and correlation: their warnings and the point-data grids (off for data
+    // converted from a current meter's file).
+    bool signalQuality = true;
 };
 
 // The lists of a point measurement read by ReadZox (`loaded`), in the display units of `units`.

@@ -22,7 +22,9 @@ const char* FileSelectionMask(Instrument instrument) { return FilesOf(instrument
 
 Instrument LastInstrument(const IniFile& ini) {
     const int i = settings::read(ini, settings::Instrument);
-    return i == 1 ? Instrument::Zox : i == 2 ? Instrument::Torvel : Instrument::Tarvo;
+    for (const InstrumentFiles& files : AllInstrumentFiles())
+        if (static_cast<int>(files.instrument) == i) return files.instrument;
+    return AllInstrumentFiles().front().instrument;
 }
 
 std::string RememberedFolder(const IniFile& ini, Instrument instrument) {

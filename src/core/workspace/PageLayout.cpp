@@ -31,24 +31,11 @@ void ResetPageLayout(PageLayout& p) {
 }
 
 void ApplyInstrumentChoice(PageLayout& p, Instrument instrument) {
+    const InstrumentFiles& files = FilesOf(instrument);
     p.editMenu = true;
-    switch (instrument) {
-    case Instrument::Tarvo:
-        p.zoxFirmwareUpgrade = false;
-        p.powerlawAnalyses = true;
-        p.lineHeadingEnabled = true;
-        break;
-    case Instrument::Zox:
-        p.zoxFirmwareUpgrade = true;
-        p.powerlawAnalyses = false;
-        p.lineHeadingEnabled = true;
-        break;
-    case Instrument::Torvel:
-        p.zoxFirmwareUpgrade = false;
-        p.powerlawAnalyses = false;
-        p.lineHeadingEnabled = false;
-        break;
-    }
+    p.zoxFirmwareUpgrade = files.firmwareUpgrade;
+    p.powerlawAnalyses = files.powerlawAnalyses;
+    p.lineHeadingEnabled = files.lineHeading;
 }
 
 void ShowQualityCheckPages(PageLayout& p) {

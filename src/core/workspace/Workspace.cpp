@@ -185,7 +185,7 @@ OpenResult Workspace::Take(const LoadedMeasurement& m, const LoadContext& contex
     if (traits.pointRecords)
         pointData = BuildPointLists(point, pointLoad, units,
                                     {.translate = translate, .lists = context.lists,
-                                     .torvelOrigin = traits.torvelImport});
+                                     .signalQuality = traits.signalQuality});
     if (m.pointResult) {
         ShowPointPages();
         result = point.result;

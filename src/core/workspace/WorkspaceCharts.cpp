@@ -31,7 +31,7 @@ VerticalView ShowVertical(Workspace& workspace, int n) {
     } else if (traits.pointRecords) {
         view.kind = VerticalView::Kind::Point;
         view.point = ShowPointVertical(workspace.point, workspace.discharge, n, workspace.summary.profileSelectorMax,
-                                       traits.torvelImport, workspace.translate);
+                                       traits.stationSlots, workspace.translate);
     }
     return view;
 }

@@ -33,7 +33,7 @@ bool WriteWorkspaceXml(Workspace& ws, const ExportOptions& options, const std::s
     ctx.ui = &ws.ui;
     return TraitsOf(ws.origin).verticalsFile
                ? WriteBiberXmlTarvo(ws.discharge, ws.VerticalsFilePath, ctx, path, error)
-               : WriteBiberXmlPoint(ws.discharge, ws.point, TraitsOf(ws.origin).torvelImport, ctx, path,
+               : WriteBiberXmlPoint(ws.discharge, ws.point, TraitsOf(ws.origin).banksAtMeasurementTimes, ctx, path,
                                     error);
 }
 
