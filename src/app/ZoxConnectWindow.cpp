@@ -30,6 +30,7 @@
 #include <algorithm>
 
 #include "app/AppText.h"
+#include "app/PathLabel.h"
 #include "app/Pictures.h"
 #include "app/ConnectSplash.h"
 #include "app/FileSelectDialog.h"
@@ -290,10 +291,8 @@ ZoxConnectWindow::ZoxConnectWindow(IniFile& programSettings, UserInterface& ui, 
         l->addWidget(DriveComboBox1, 1);
         l->addWidget(SBNewDir);
     }
-    lblDirectory = new QLabel(gbDesktop);
+    lblDirectory = new PathLabel(gbDesktop);
     lblDirectory->setObjectName(QStringLiteral("lblDirectory"));
-    lblDirectory->setWordWrap(true);
-    lblDirectory->setTextInteractionFlags(Qt::TextSelectableByMouse);
     DirectoryListBox = new QListWidget(gbDesktop);
     DirectoryListBox->setObjectName(QStringLiteral("DirectoryListBox"));
     ZOXFileListBox = new QListWidget(gbDesktop);
@@ -677,7 +676,7 @@ void ZoxConnectWindow::setFolder(const QString& path) {
 
 void ZoxConnectWindow::RefreshFiles() {
     QDir dir(folder_);
-    lblDirectory->setText(QDir::toNativeSeparators(folder_));
+    lblDirectory->setPath(QDir::toNativeSeparators(folder_));
     DirectoryListBox->clear();
     if (!dir.isRoot()) DirectoryListBox->addItem(QStringLiteral(".."));
     DirectoryListBox->addItems(dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase));

@@ -46,6 +46,7 @@ namespace fm::app {
 
 class ConnectSplash;
 class FileSelectDialog;
+class PathLabel;
 
 // A label that reports a click ("Serial Number:").
 class ClickableLabel : public QLabel {
@@ -125,7 +126,7 @@ public:
     QGroupBox* gbDrive = nullptr;
     QComboBox* DriveComboBox1 = nullptr;
     QToolButton* SBNewDir = nullptr;
-    QLabel* lblDirectory = nullptr;
+    PathLabel* lblDirectory = nullptr;
     QListWidget* DirectoryListBox = nullptr;
     QListWidget* ZOXFileListBox = nullptr;
     QWidget* ComTerminalPanel = nullptr;
