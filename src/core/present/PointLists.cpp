@@ -153,7 +153,8 @@ struct Average {
     double mean() const { return count ? sum / count : 0.0; }
 };
 
-void fillPointViews(const std::string& text, const UnitScheme& u, const Translator& tr, PointLists& out) {
+void fillPointViews(const std::vector<zox::SideRow>& rows, const UnitScheme& u, const Translator& tr,
+                    PointLists& out) {
     auto k = [&](const char* t) { return tr.key(t); };
     const std::string L = u.LengthLabel, V = u.VelocityLabel, deg = tr("Deg", "(deg)"),
                       degC = tr("DegC", "(\xB0" "C)");
@@ -165,37 +166,21 @@ void fillPointViews(const std::string& text, const UnitScheme& u, const Translat
     out.sampleUnits = {"", "", "", L, V, V, deg, "(counts)", "(counts)", "(dB)", "(dB)", "(%)", "(%)", "(mbar)", degC, V,
                        "(V)", V};
     Average snr1, snr2, c1, c2, temperature;
-    size_t begin = 0;
-    while (begin < text.size()) {
-        size_t end = text.find("\r\n", begin);
-        if (end == std::string::npos) end = text.size();
-        const std::string line = text.substr(begin, end - begin);
-        begin = end + 2;
-        std::vector<std::string> raw;
-        size_t from = 0;
-        while (true) {
-            const size_t comma = line.find(',', from);
-            raw.push_back(line.substr(from, comma == std::string::npos ? std::string::npos : comma - from));
-            if (comma == std::string::npos) break;
-            from = comma + 1;
-        }
-        const auto kind = parseInteger(raw[0]);
-        if (!kind) continue;
-        if (*kind == zox::KindVerticalInfo) {
-            // The note is the quoted field; it may itself hold commas.
-            const size_t q1 = line.find('"'), q2 = line.rfind('"');
-            const std::string note = q1 != std::string::npos && q2 > q1 ? line.substr(q1 + 1, q2 - q1 - 1) : "";
-            if (!note.empty() && raw.size() > 1)
-                out.notes.push_back(
-                    strf(tr("VerticalNote", "Vertical %s : %s").c_str(), trim(raw[1]).c_str(), note.c_str()));
+    for (const zox::SideRow& side : rows) {
+        if (side.kind == zox::KindVerticalInfo) {
+            if (!side.note.empty() && side.values.size() > 1)
+                out.notes.push_back(strf(tr("VerticalNote", "Vertical %s : %s").c_str(),
+                                         trim(zox::SideField(side, side.values[1])).c_str(), side.note.c_str()));
             continue;
         }
+        // Each value as its side line writes it, then as the grid shows it.
         ZoxGridRow row;
-        for (const auto& field : raw) row.fields.push_back(gridField(field, u, &row.date));
-        if (*kind == zox::KindQualityCheck) {
+        for (const zox::SideValue& value : side.values) row.fields.push_back(gridField(zox::SideField(side, value), u, &row.date));
+        const int kind = side.kind;
+        if (kind == zox::KindQualityCheck) {
             out.qualityCheckFound = true;
             out.qaFields = row.fields;
-        } else if (*kind == zox::KindPoint) {
+        } else if (kind == zox::KindPoint) {
             if (row.fields.size() >= 18) {
                 snr1.add(row.fields[11]);
                 snr2.add(row.fields[12]);
@@ -204,7 +189,7 @@ void fillPointViews(const std::string& text, const UnitScheme& u, const Translat
                 temperature.add(row.fields[16]);
             }
             out.pointRows.push_back(std::move(row));
-        } else if (*kind == zox::KindSample) {
+        } else if (kind == zox::KindSample) {
             out.rawSamplesFound = true;
             out.sampleRows.push_back(std::move(row));
         }
@@ -249,7 +234,7 @@ PointLists BuildPointLists(const PointMeasurement& m, const ZoxLoadData& loaded,
         }
         tableLine(v, slot, table, out);
     }
-    if (options.signalQuality) fillPointViews(loaded.side.text, units, tr, out);
+    if (options.signalQuality) fillPointViews(loaded.side.rows, units, tr, out);
     return out;
 }
 

@@ -97,7 +97,7 @@ void decodePoint(const uint8_t* r, PointMeasurement& m, ZoxSideData& side, Sums&
 
     int32_t vx = at<int32_t>(r, Vx), vy = p.vy;
     if (vx >= BadVelocity || vy >= BadVelocity) vx = vy = 0;
-    if (side.withText) side.text += PointRecordLine(r, p.valid == 0 ? -p.pointNumber : p.pointNumber, vx, vy);
+    if (side.withRows) side.rows.push_back(PointRecordRow(r, p.valid == 0 ? -p.pointNumber : p.pointNumber, vx, vy));
 
     if (p.valid != 1) return;
     p.pointDepth = at<int32_t>(r, PointDepth);
@@ -124,7 +124,7 @@ void decodeVerticalInfo(const uint8_t* r, size_t length, PointMeasurement& m, Zo
         if (slot.slushBottomDepth > slot.iceBottomDepth) sums.slush += slot.slushBottomDepth - slot.iceBottomDepth;
         ++sums.infoRecords;
     }
-    if (side.withText) side.text += VerticalInfoLine(r);
+    if (side.withRows) side.rows.push_back(VerticalInfoRow(r));
     side.binary.append(reinterpret_cast<const char*>(r), length);
 }
 
@@ -161,7 +161,7 @@ int DecodeZox(std::string_view data, PointMeasurement& m, ZoxSideData& side) {
     m.result.verticals = 0;
     m.result.meanSnr = m.result.meanTemperature = m.result.meanFlowAngle = 0;
     m.result.meanIceThickness = m.result.meanSlushThickness = 0;
-    side.text.clear();
+    side.rows.clear();
     side.binary.clear();
     m.rawRecords.clear();
     if (data.empty()) return 0;
@@ -192,7 +192,7 @@ int DecodeZox(std::string_view data, PointMeasurement& m, ZoxSideData& side) {
             if (kind == KindPoint) {
                 decodePoint(r, m, side, sums, highest, valid);
             } else {
-                if (side.withText) side.text += SampleRecordLine(r);
+                if (side.withRows) side.rows.push_back(SampleRecordRow(r));
                 side.binary.append(reinterpret_cast<const char*>(r), PointRecordSize);
             }
             break;
@@ -200,7 +200,7 @@ int DecodeZox(std::string_view data, PointMeasurement& m, ZoxSideData& side) {
         case KindQualityCheck: {
             std::array<uint8_t, QualityCheckSize> r;
             pos += takeRecord(data, pos, FrameSize + bodyLength(length, QualityCheckSize), r.data(), r.size());
-            if (side.withText) side.text += QualityCheckLine(r.data());
+            if (side.withRows) side.rows.push_back(QualityCheckRow(r.data()));
             side.binary.append(reinterpret_cast<const char*>(r.data()), r.size());
             break;
         }
@@ -259,10 +259,16 @@ int DecodeZox(std::string_view data, PointMeasurement& m, ZoxSideData& side) {
     return valid;
 }
 
+std::string ZoxSideText(const ZoxSideData& side) {
+    std::string text;
+    for (const zox::SideRow& row : side.rows) text += zox::SideLine(row);
+    return text;
+}
+
 bool WriteZoxSideFiles(const std::string& folder, const ZoxSideData& side) {
     if (folder.empty()) return true;
     if (!makeDirectories(folder)) return false;
-    const bool text = writeFileAtomic(JoinPath(folder, "rawpointdata.tmp"), side.text).ok;
+    const bool text = writeFileAtomic(JoinPath(folder, "rawpointdata.tmp"), ZoxSideText(side)).ok;
     const bool binary = writeFileAtomic(JoinPath(folder, "rawpointdata.bin"), side.binary).ok;
     return text && binary;
 }

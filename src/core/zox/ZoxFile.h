@@ -5,24 +5,30 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/model/PointMeasurement.h"
 #include "core/lang/Translator.h"
+#include "core/zox/ZoxRecords.h"
 
 namespace fm {
 
 class CDischarge;
 class UserInterface;
 
-// What one decoding produced besides the measurement: the lines of rawpointdata.tmp and the bytes
-// of rawpointdata.bin (the raw quality-check, vertical-information and sample records in file order).
+// What one decoding produced besides the measurement: the raw point, quality-check,
+// vertical-information and sample records in file order, as typed rows (the point grids and the
+// lines of rawpointdata.tmp are made from them) and as the bytes of rawpointdata.bin.
 struct ZoxSideData {
-    std::string text;
+    std::vector<zox::SideRow> rows;
     std::string binary;
-    // Set by the caller before decoding: false leaves `text` empty (a load that shows no point
-    // views and writes no side files need not format the lines).
-    bool withText = true;
+    // Set by the caller before decoding: false leaves `rows` empty (a load that shows no point
+    // views and writes no side files need not decode them).
+    bool withRows = true;
 };
+
+// The text of rawpointdata.tmp: one line per row.
+std::string ZoxSideText(const ZoxSideData& side);
 
 // Return values of DecodeZox.
 inline constexpr int ZoxNoHeader = -1;

@@ -183,7 +183,7 @@ int ReadZox(const std::string& path, CDischarge& d, PointMeasurement& m, ZoxLoad
 int ReadZox(std::string_view data, const std::string& path, CDischarge& d, PointMeasurement& m, ZoxLoadData& out,
             const ZoxLoadOptions& options) {
     startRead(path, m, out);
-    out.side.withText = options.lists || !options.sideFolder.empty();
+    out.side.withRows = options.lists || !options.sideFolder.empty();
     const int count = DecodeZox(data, m, out.side);
     WriteZoxSideFiles(options.sideFolder, out.side);
     const int n = std::clamp(m.result.verticals, 0, PointMeasurement::Slots - 1);

@@ -23,7 +23,7 @@ struct ZoxLoadOptions {
     // Converted Torvel data: no firmware version, serial number from characters 1-12, water level 1
     // not taken from the first slot, no point-data views.
     bool torvelOrigin = false;
-    // Keep the side text lines the point grids are read from. Off for a load that shows the totals
+    // Keep the typed rows of the raw records that the point grids are made from. Off for a load that shows the totals
     // alone (batch summary): the records, the result and the uncertainty are the same either way.
     bool lists = true;
     // Folder of the side files rawpointdata.tmp/.bin; empty = not written.
@@ -42,7 +42,7 @@ struct ZoxLoadOptions {
 struct ZoxLoadData {
     bool quickQualityCheck = false;     // a .QQC file
     std::string textOutputName;         // the file name with extension ".TXT" (data listing)
-    ZoxSideData side;                   // the raw records and, when kept, their side text lines
+    ZoxSideData side;                   // the raw records and, when kept, their typed rows
     int verticals = 0;                  // N, the highest vertical number
 };
 

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace fm::zox {
 
@@ -54,11 +55,45 @@ bool CrcMatches(const uint8_t* record, size_t length);
 // Flow angle in degrees from the across and along components, 0 when both are 0.
 double FlowAngleDegrees(double across, double along);
 
-// Lines of rawpointdata.tmp, each ended by "\r\n". Point lines take the velocities after the
-// bad-reading rule and the point number as it is to be shown (negated for unused points).
+// A raw record as typed values: what the point grids (core/present) and the lines of the side file
+// rawpointdata.tmp are both made from. Each value carries the printf format its line writes it in.
+struct SideValue {
+    enum class Type : uint8_t {
+        Integer, // `integer` in `format` ("%3d")
+        Number,  // `number` in `format` ("%4.1f")
+        Time,    // `integer` instrument seconds, written "T%10ld"
+        Length,  // `number` in metres (velocities in m/s), written "M" + `format`
+        Note,    // the row's note, written in quotes
+        Blank,   // an empty field
+    };
+    Type type = Type::Integer;
+    const char* format = "";
+    long integer = 0;
+    double number = 0;
+};
+
+struct SideRow {
+    RecordKind kind = KindPoint;
+    std::vector<SideValue> values; // in the order of the line, the kind first
+    std::string note;              // a vertical information record's note
+};
+
+// A value as the line writes it ("T 800000000", "M 0.600", " 25.4"; a note in quotes).
+std::string SideField(const SideRow& row, const SideValue& value);
+// The rawpointdata.tmp line of a row: its fields joined by ',', ended by "\r\n".
+std::string SideLine(const SideRow& row);
+
+// The rows of the raw records. Point rows take the velocities after the bad-reading rule and the
+// point number as it is to be shown (negated for unused points).
+SideRow PointRecordRow(const uint8_t* record, int pointNr, int32_t vx, int32_t vy);
+SideRow SampleRecordRow(const uint8_t* record);
+// `record` holds VerticalInfoMaxSize bytes (a shorter record zero-filled).
+SideRow VerticalInfoRow(const uint8_t* record);
+SideRow QualityCheckRow(const uint8_t* record);
+
+// Their lines (SideLine of the row).
 std::string PointRecordLine(const uint8_t* record, int pointNr, int32_t vx, int32_t vy);
 std::string SampleRecordLine(const uint8_t* record);
-// `record` holds VerticalInfoMaxSize bytes (a shorter record zero-filled).
 std::string VerticalInfoLine(const uint8_t* record);
 std::string QualityCheckLine(const uint8_t* record);
 

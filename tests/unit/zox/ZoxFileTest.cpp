@@ -129,9 +129,9 @@ TEST(ZoxFile, ExclusionRules) {
     EXPECT_EQ(stateOf(3), 0);
     EXPECT_EQ(stateOf(4), 0); // negative depth
     // Unused points appear in the text with a negated point number.
-    EXPECT_NE(side.text.find("16,T"), std::string::npos);
-    EXPECT_NE(side.text.find(",-1,  1,"), std::string::npos);
-    EXPECT_NE(side.text.find(",-2,  1,"), std::string::npos);
+    EXPECT_NE(ZoxSideText(side).find("16,T"), std::string::npos);
+    EXPECT_NE(ZoxSideText(side).find(",-1,  1,"), std::string::npos);
+    EXPECT_NE(ZoxSideText(side).find(",-2,  1,"), std::string::npos);
 }
 
 TEST(ZoxFile, BadReadingZeroesBothComponents) {
@@ -143,7 +143,7 @@ TEST(ZoxFile, BadReadingZeroesBothComponents) {
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(s->points[0].vx, 0);
     EXPECT_EQ(s->points[0].vy, 300); // stored raw
-    EXPECT_NE(side.text.find("M 0.000,M 0.000, 0.0,"), std::string::npos);
+    EXPECT_NE(ZoxSideText(side).find("M 0.000,M 0.000, 0.0,"), std::string::npos);
     // Sums skip the bad components: mean angle from the good point only (vx 0.25, vy 0.05 means).
     EXPECT_NEAR(m.result.meanFlowAngle, std::atan2(0.05, 0.25) * 57.29577951, 1e-3);
 }
@@ -185,13 +185,13 @@ TEST(ZoxFile, InfoCoefficientAndSampleRecords) {
     EXPECT_FLOAT_EQ(m.result.meanIceThickness, 0.3f);
     EXPECT_FLOAT_EQ(m.result.meanSlushThickness, 0.2f);
     // Vertical 120: in both side files, stored nowhere.
-    EXPECT_NE(side.text.find(" 4,120,\"far away\","), std::string::npos);
-    EXPECT_NE(side.text.find(" 4,  1,\"" + std::string(50, 'N') + "\","), std::string::npos);
+    EXPECT_NE(ZoxSideText(side).find(" 4,120,\"far away\","), std::string::npos);
+    EXPECT_NE(ZoxSideText(side).find(" 4,  1,\"" + std::string(50, 'N') + "\","), std::string::npos);
     EXPECT_EQ(side.binary.size(), 108u + 108u + 70u);
     EXPECT_EQ(m.rawRecords, side.binary);
-    EXPECT_NE(side.text.find("17,T 800000100, 1,  1,M 0.000,M 0.410,"), std::string::npos);
-    EXPECT_NE(side.text.find(",M1480.5,12.4,"), std::string::npos);
-    EXPECT_EQ(countLines(side.text, "16,"), 1);
+    EXPECT_NE(ZoxSideText(side).find("17,T 800000100, 1,  1,M 0.000,M 0.410,"), std::string::npos);
+    EXPECT_NE(ZoxSideText(side).find(",M1480.5,12.4,"), std::string::npos);
+    EXPECT_EQ(countLines(ZoxSideText(side), "16,"), 1);
 }
 
 TEST(ZoxFile, EdgeSwapMovesPositionsOnly) {
@@ -230,9 +230,11 @@ TEST(ZoxFile, SideLineFormats) {
 
 TEST(ZoxFile, SideFilesGoIntoTheGivenFolder) {
     const std::string dir = ::testing::TempDir() + "zox_side_" + std::to_string(::getpid());
-    ZoxSideData side{"line\r\n", "\x01\x02"};
+    ZoxSideData side;
+    side.rows = {zox::SideRow{zox::KindQualityCheck, {{zox::SideValue::Type::Integer, "%2d", 3, 0}}, {}}};
+    side.binary = "\x01\x02";
     ASSERT_TRUE(WriteZoxSideFiles(dir + "/cache", side));
-    EXPECT_EQ(readFile(dir + "/cache/rawpointdata.tmp"), "line\r\n");
+    EXPECT_EQ(readFile(dir + "/cache/rawpointdata.tmp"), " 3\r\n");
     EXPECT_EQ(readFile(dir + "/cache/rawpointdata.bin")->size(), 2u);
     std::filesystem::remove_all(dir);
 }

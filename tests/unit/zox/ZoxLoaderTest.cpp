@@ -215,6 +215,19 @@ TEST_F(ZoxLoaderTest, IceColumnsAndIssues) {
     EXPECT_EQ(d.measurement.minCorrelation, 60);
 }
 
+TEST_F(ZoxLoaderTest, NoteIsOneTextWhateverItHolds) {
+    // A note with a comma and a line break followed by what looks like a point line: the whole
+    // note, and no grid row made of it.
+    zox::VerticalInfoFields info;
+    info.vertical = 1;
+    info.note = "rock,\r\n16,T 1,1,1";
+    auto f = channel(3, 8);
+    f.method(8).raw(zox::EncodeVerticalInfo(info));
+    ASSERT_EQ(load(put("N.ZOX", f.bytes())), 3);
+    EXPECT_EQ(data.notes, std::vector<std::string>{"Vertical 1 : rock,\r\n16,T 1,1,1"});
+    EXPECT_EQ(data.pointRows.size(), static_cast<size_t>(m.result.points));
+}
+
 TEST_F(ZoxLoaderTest, SurfaceVelocities) {
     ASSERT_EQ(load(put("A.ZOX", channel(4).bytes())), 4);
     EXPECT_EQ(m.result.maxSurfaceVelocity, -9999.0f);
