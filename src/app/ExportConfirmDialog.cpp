@@ -20,6 +20,7 @@
 #include "app/Translation.h"
 #include "core/lang/Translator.h"
 #include "support/IniFile.h"
+#include "support/KeyFilter.h"
 #include "support/UserInterface.h"
 
 namespace fm::app {
@@ -38,6 +39,18 @@ Choice PairValue(const QRadioButton* firstButton, Choice first, Choice second) {
 }
 
 } // namespace
+
+NumericEdit::NumericEdit(KeyFilter filter, QWidget* parent) : QLineEdit(parent), filter_(filter) {
+    // Every edit by the user (typed keys, paste, drop, undo) ends here; typed keys already passed
+    // the filter and come back unchanged.
+    connect(this, &QLineEdit::textEdited, this, [this](const QString& edited) {
+        const QString filtered = QString::fromLatin1(FilterNumericText(edited.toLatin1().toStdString(), filter_));
+        if (filtered == edited) return;
+        const int caret = cursorPosition() - static_cast<int>(edited.size() - filtered.size());
+        setText(filtered);
+        setCursorPosition(std::clamp(caret, 0, static_cast<int>(filtered.size())));
+    });
+}
 
 void NumericEdit::keyPressEvent(QKeyEvent* event) {
     const QString t = event->text();

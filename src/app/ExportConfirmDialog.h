@@ -23,12 +23,13 @@ namespace fm::app {
 
 // A number field whose typed characters pass a key filter of the core (FilterExportNumberKey,
 // FilterCalculationKey: digits, backspace, one '-', one decimal separator that '.' and ',' both
-// become); editing and navigation keys work as in any field.
+// become); editing and navigation keys work as in any field. Text that arrives at once (pasted,
+// dropped) passes the same filter as if typed: the field never holds what could not be typed.
 class NumericEdit : public QLineEdit {
     Q_OBJECT
 public:
     using KeyFilter = char (*)(const std::string& fieldText, char typed);
-    explicit NumericEdit(KeyFilter filter, QWidget* parent = nullptr) : QLineEdit(parent), filter_(filter) {}
+    explicit NumericEdit(KeyFilter filter, QWidget* parent = nullptr);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

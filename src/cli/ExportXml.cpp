@@ -47,7 +47,13 @@ int runXml(CliSession& session, const std::string& outputIn, const std::vector<s
     const std::string output = outputIn.empty() ? DefaultExportPath(ws, XmlExtension) : outputIn;
     if (!OutputAllowed(session, {output})) return ExitFailure;
     // Closing the dialog stores the options and hands the station number to the summary.
-    o.Close(ws.ProgramSettings, measurement, mainStation);
+    // The document is still written when the options cannot be stored (a read-only folder):
+    // the user is told why they were not kept.
+    if (!o.Close(ws.ProgramSettings, measurement, mainStation)) {
+        std::string reason = ws.ProgramSettings.lastError();
+        if (reason.empty() && measurement) reason = measurement->lastError();
+        session.ui().message(MessageKind::Warning, "Warning", "The export options were not stored: " + reason);
+    }
     ws.summary.fields.set(SummaryField::StationNr, mainStation);
 
     std::string error;

@@ -12,6 +12,7 @@
 #include "pdf/ChartPainter.h"
 #include "pdf/ReportPainter.h"
 #include "support/AtomicFile.h"
+#include "support/DateTime.h"
 
 namespace fm::pdf {
 
@@ -53,6 +54,21 @@ QByteArray XmpMetadata(const ReportPdfContent& c) {
            "</rdf:li></rdf:Alt></dc:description>\n"
            "<xmp:CreatorTool>Flowmere</xmp:CreatorTool>\n"
            "</rdf:Description>\n</rdf:RDF>\n</x:xmpmeta>\n<?xpacket end='w'?>";
+}
+
+// The writer stamps the document with the moment it is written. With a fixed clock (a batch run
+// that must give the same bytes every time) the stamp becomes that time: the 14 digits after
+// "D:" are replaced in place, so no object moves and the cross-reference table stays right.
+void StampCreationDate(QByteArray& pdf, double dateTime) {
+    static const QByteArray marker = "/CreationDate (D:";
+    const qsizetype at = pdf.indexOf(marker);
+    if (at < 0) return;
+    const std::string digits = FormatDateTime("yyyymmddhhnnss", dateTime);
+    const qsizetype from = at + marker.size();
+    if (digits.size() != 14 || from + 14 > pdf.size()) return;
+    for (qsizetype i = 0; i < 14; ++i)
+        if (pdf[from + i] < '0' || pdf[from + i] > '9') return;
+    pdf.replace(from, 14, QByteArray::fromStdString(digits));
 }
 
 constexpr int kResolution = 1200; // dots per inch of the PDF's coordinate space
@@ -102,6 +118,7 @@ std::string ReportPdfBytes(const ReportPdfContent& content, PaperSize paper) {
         writer.setDocumentXmpMetadata(XmpMetadata(content));
         Paint(writer, content);
     }
+    if (const auto fixed = FixedNow()) StampCreationDate(bytes, *fixed);
     return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
 }
 

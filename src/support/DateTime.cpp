@@ -176,14 +176,17 @@ std::optional<double> ParseDateTime(std::string_view text) {
     return TryEncodeDateTime(*y, *mo, *d, h, mi, s);
 }
 
-double Now() {
+std::optional<double> FixedNow() {
     {
         std::lock_guard<std::mutex> lock(clockMutex);
-        if (fixedNow) return *fixedNow;
+        if (fixedNow) return fixedNow;
     }
-    if (const char* env = std::getenv("FLOWMERE_NOW")) {
-        if (auto t = ParseDateTime(env)) return *t;
-    }
+    if (const char* env = std::getenv("FLOWMERE_NOW")) return ParseDateTime(env);
+    return std::nullopt;
+}
+
+double Now() {
+    if (auto fixed = FixedNow()) return *fixed;
     struct timespec ts {};
     clock_gettime(CLOCK_REALTIME, &ts);
     struct tm local {};

@@ -46,6 +46,10 @@ std::optional<double> ParseDateTime(std::string_view text);
 // The program's clock, local time as a day count. An injected fixed time wins; else the
 // environment variable FLOWMERE_NOW ("YYYY-MM-DD hh:mm:ss") when it parses; else the system clock.
 double Now();
+// The fixed time Now() gives, when the clock is fixed (injected or FLOWMERE_NOW); empty when Now()
+// reads the system clock. Outputs that stamp their own time (a PDF's creation date) use it to be
+// reproducible.
+std::optional<double> FixedNow();
 // Fixes the clock (std::nullopt = back to FLOWMERE_NOW / system clock).
 void SetFixedNow(std::optional<double> dateTime);
 // Fixes the clock from "YYYY-MM-DD hh:mm:ss"; false (and nothing changed) when the text does not parse.

@@ -9,4 +9,13 @@ char FilterNumericKey(std::string_view field, char typed, char sep) {
     return '\0';
 }
 
+std::string FilterNumericText(std::string_view text, NumericKeyFilter filter) {
+    std::string out;
+    for (const char c : text) {
+        if (c == '\b') continue;
+        if (const char k = filter(out, c); k != '\0' && k != '\b') out += k;
+    }
+    return out;
+}
+
 } // namespace fm

@@ -8,6 +8,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QTest>
 
 #include "GuiTestSupport.h"
@@ -216,6 +218,14 @@ void DialogTests::numericFieldsFilterTypedKeys() {
     edit.setText("12");
     QTest::keyClick(&edit, Qt::Key_Backspace);
     QCOMPARE(edit.text(), QStringLiteral("1"));
+
+    // A pasted text passes the same filter, wherever the caret is.
+    QGuiApplication::clipboard()->setText(QStringLiteral("abc 3,5 m"));
+    edit.setText("12");
+    edit.setCursorPosition(1);
+    QTest::keyClick(&edit, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(edit.text(), QStringLiteral("13.52"));
+    QCOMPARE(edit.cursorPosition(), 4);
 }
 
 void DialogTests::fileSelectStoresKeysEvenWhenNothingIsChosen() {

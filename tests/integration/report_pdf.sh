@@ -47,6 +47,10 @@ done < <(find "$work/ex" -type f \( -iname '*.cfg' -o -iname '*.zox' -o -iname '
 pdfinfo "$work/probe.pdf" | grep -q "^Title: *RIVER1$" || bad "title: $(pdfinfo "$work/probe.pdf" | grep Title)"
 pdfinfo -meta "$work/probe.pdf" | grep -q "Discharge Measurement Summary, 08-05-2025 06:15:20" || bad "time not in the metadata"
 
+# With a fixed clock the document's creation date is that time, so a batch gives the same bytes.
+pdfinfo -isodates "$work/probe.pdf" | grep -q "^CreationDate: *2026-01-02T03:04:05" ||
+  bad "creation date ignores the fixed clock: $(pdfinfo -isodates "$work/probe.pdf" | grep CreationDate)"
+
 # Letter paper on request; a page size it does not know is refused.
 "$cli" --settings "$ini" export report "$work/ex/zox/ICE.ZOX" --format pdf --page letter -o "$work/letter.pdf" >/dev/null
 pdfinfo "$work/letter.pdf" | grep -q "^Page size: *612 x 792 pts (letter)" || bad "letter: $(pdfinfo "$work/letter.pdf" | grep 'Page size')"

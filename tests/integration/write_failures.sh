@@ -48,6 +48,24 @@ if [ "$mounted" -eq 1 ]; then
   [ "$(ls -A "$work/full")" = "filler" ] || bad "zoxtext left files in the full folder: $(ls -A "$work/full")"
 fi
 
+# An XML export of a measurement in a read-only folder: the document is written where asked, and
+# the options that could not be stored beside the measurement are reported with the reason.
+mkdir -p "$work/rom"
+cp "$src/examples/zox/RIVER1.ZOX" "$work/rom/"
+staged=0
+if [ -n "${FM_IN_NAMESPACE:-}" ] && mount -t tmpfs -o size=256k tmpfs "$work/rom" 2>/dev/null; then
+  at_exit 'umount "$work/rom" 2>/dev/null'
+  cp "$src/examples/zox/RIVER1.ZOX" "$work/rom/" && mount -o remount,ro "$work/rom" && staged=1
+elif [ "$(id -u)" -ne 0 ]; then
+  chmod 555 "$work/rom" && staged=1
+fi
+if [ "$staged" -eq 1 ]; then
+  err=$("$cli" --settings "$work/s.ini" export xml "$work/rom/RIVER1.ZOX" -o "$work/rom.xml" 2>&1 >/dev/null); rc=$?
+  [ $rc -eq 0 ] || bad "xml export of a read-only measurement: exit $rc ($err)"
+  [ -s "$work/rom.xml" ] || bad "xml export of a read-only measurement wrote no document"
+  echo "$err" | grep -q "The export options were not stored: .*\($readonly_reason\)" || bad "unstored xml options not reported: $err"
+fi
+
 # A ZOX file over the 64 MB limit, and a folder named like a measurement.
 truncate -s 65M "$work/huge.ZOX"
 err=$("$cli" --settings "$work/s.ini" show "$work/huge.ZOX" 2>&1); rc=$?

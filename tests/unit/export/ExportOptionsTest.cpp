@@ -198,6 +198,12 @@ TEST(ExportOptions, NumericKeyFilter) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(FilterNumericKey(c.field, c.typed, c.sep), c.expected) << "'" << c.typed << "' into " << c.field;
+    // A text that arrives at once is taken as if typed into an empty field.
+    const std::pair<const char*, const char*> texts[] = {
+        {"12.5", "12.5"}, {"-3,25", "-3.25"}, {"1.5.2", "1.52"}, {"approx. 4 m", ".4"}, {"", ""}, {"--1", "-1"},
+        {"1\b2", "12"},
+    };
+    for (const auto& [text, kept] : texts) EXPECT_EQ(FilterNumericText(text, FilterExportNumberKey), kept) << text;
     // The export fields take '.' whatever the locale.
     EXPECT_EQ(FilterExportNumberKey("15", ','), '.');
     EXPECT_EQ(FilterExportNumberKey("1.5", ','), '\0');
