@@ -308,7 +308,8 @@ void MainWindow::ShowReports() {
     // The tab unit of the report is the width of "O" in the report font (a sans font 11 pixels high).
     QFont reportFont = reSummary->font();
     reportFont.setPixelSize(ReportDefaultHeightPx);
-    ReportPages pages = BuildReportPages(ws_, QFontMetrics(reportFont).horizontalAdvance(QChar('O')));
+    ReportPages pages = BuildReportPages(ws_, QFontMetrics(reportFont).horizontalAdvance(QChar('O')),
+                                         ReportViewTextWidth(reSummary->font()));
     // Without verticals the summary report is not rebuilt: the page keeps what it showed.
     if (ws_.summary.noVerticalsShown) pages.summary = pages_.summary;
     pages_ = std::move(pages);

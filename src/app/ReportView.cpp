@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QFontMetricsF>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -17,6 +18,8 @@ namespace {
 constexpr qreal kViewScale = 0.75;
 qreal PixelsFromPoints(int points) { return points * 96.0 / 72.0 * kViewScale; }
 int ViewPixels(int pixels) { return std::max(9, static_cast<int>(pixels * kViewScale + 0.5)); }
+// The pixel size of a character height given in points: 96 dpi at three quarters.
+int ViewPixelsOfPoints(double points) { return std::max(9, static_cast<int>(points + 0.5)); }
 
 Qt::Alignment AlignmentOf(ReportAlignment a) {
     switch (a) {
@@ -57,6 +60,14 @@ void ShowReportDocument(QTextEdit& box, const ReportDocument& doc) {
         cursor.insertText(fromCp1252(p.text), chars);
     }
     box.moveCursor(QTextCursor::Start);
+}
+
+TextWidthFn ReportViewTextWidth(const QFont& font) {
+    return [font](std::string_view text, double sizePt) {
+        QFont f = font;
+        f.setPixelSize(ViewPixelsOfPoints(sizePt));
+        return QFontMetricsF(f).horizontalAdvance(fromCp1252(std::string(text)));
+    };
 }
 
 } // namespace fm::app

@@ -52,6 +52,8 @@ public:
     ReportColor color() const { return color_; }
 
     const std::vector<ReportParagraph>& paragraphs() const { return paragraphs_; }
+    // Replaces the stops of paragraphs already appended (columns widened to their texts).
+    void setParagraphTabStops(size_t index, std::vector<int> points) { paragraphs_.at(index).tabStopsPt = std::move(points); }
     std::vector<std::string> lines() const;
 
 private:

@@ -81,6 +81,65 @@ double ReportDocumentExtent(const ReportDocument& doc, const TextWidthFn& width)
     return widest;
 }
 
+namespace {
+
+std::vector<std::string_view> splitAtTabs(std::string_view text) {
+    std::vector<std::string_view> pieces;
+    size_t start = 0;
+    while (true) {
+        const size_t tab = text.find('\t', start);
+        pieces.push_back(text.substr(start, tab == std::string_view::npos ? std::string_view::npos : tab - start));
+        if (tab == std::string_view::npos) return pieces;
+        start = tab + 1;
+    }
+}
+
+// Whether a piece after index k holds text: only then does the tab after piece k need its stop.
+bool textAfter(const std::vector<std::string_view>& pieces, size_t k) {
+    for (size_t i = k + 1; i < pieces.size(); ++i)
+        if (!pieces[i].empty()) return true;
+    return false;
+}
+
+void fitTable(ReportDocument& doc, size_t first, size_t end, int unit, const TextWidthFn& width) {
+    const auto& paragraphs = doc.paragraphs();
+    std::vector<int> stops = paragraphs[first].tabStopsPt;
+    std::vector<std::vector<std::string_view>> pieces;
+    for (size_t i = first; i < end; ++i) pieces.push_back(splitAtTabs(paragraphs[i].text));
+    bool moved = false;
+    for (size_t k = 0; k < stops.size(); ++k) {
+        double reach = 0;
+        for (size_t i = first; i < end; ++i) {
+            const auto& line = pieces[i - first];
+            if (k >= line.size() || !textAfter(line, k)) continue;
+            const ReportParagraph& p = paragraphs[i];
+            const double size = ReportPointSize(p.heightPx);
+            const double start = k == 0 ? p.leftIndentPt : stops[k - 1];
+            reach = std::max(reach, start + width(line[k], size) + width(" ", size));
+        }
+        if (reach <= stops[k]) continue;
+        const int shift = static_cast<int>(std::ceil((reach - stops[k]) / unit - 1e-9)) * unit;
+        for (size_t j = k; j < stops.size(); ++j) stops[j] += shift;
+        moved = true;
+    }
+    if (!moved) return;
+    for (size_t i = first; i < end; ++i) doc.setParagraphTabStops(i, stops);
+}
+
+} // namespace
+
+void FitReportColumns(ReportDocument& doc, int unit, const TextWidthFn& width) {
+    if (unit < 1 || !width) return;
+    const auto& paragraphs = doc.paragraphs();
+    size_t first = 0;
+    while (first < paragraphs.size()) {
+        size_t end = first + 1;
+        while (end < paragraphs.size() && paragraphs[end].tabStopsPt == paragraphs[first].tabStopsPt) ++end;
+        if (!paragraphs[first].tabStopsPt.empty()) fitTable(doc, first, end, unit, width);
+        first = end;
+    }
+}
+
 ReportPaper ChooseReportPaper(const ReportDocument& doc, PaperSize paper, const TextWidthFn& width) {
     const int shortSide = paper == PaperSize::A4 ? 11906 : 12240; // 210 mm, 8.5"
     const int longSide = paper == PaperSize::A4 ? 16838 : 15840;  // 297 mm, 11"

@@ -42,6 +42,13 @@ double ReportLineExtent(const ReportParagraph& p, const TextWidthFn& width);
 // The widest line of a document.
 double ReportDocumentExtent(const ReportDocument& doc, const TextWidthFn& width);
 
+// Widens the columns of a document to its texts. Paragraphs in a row with the same tab stops form
+// one table: piece k+1 of a line (split at tabs) belongs at the line's k-th stop. Where piece k and
+// a blank after it reach past that stop while a later piece of the line holds text, the stop and
+// every stop after it move right by the overflow, rounded up to whole units, for every line of the
+// table, so each piece stays in its column. A table whose texts fit keeps its stops.
+void FitReportColumns(ReportDocument& doc, int unit, const TextWidthFn& width);
+
 enum class PaperSize { A4, Letter };
 
 // A page of the saved report, in twips (1/1440 inch).

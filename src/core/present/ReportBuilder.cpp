@@ -47,6 +47,10 @@ void indentByOneUnit(ReportDocument& doc, const ReportSource& s) {
     doc.moveLeftIndent(s.w);
 }
 
+void fitColumns(ReportDocument& doc, const ReportSource& s) {
+    if (s.fitColumns) FitReportColumns(doc, s.w, s.measure);
+}
+
 std::string field(const ReportSource& s, size_t k) { return k < s.qaFields.size() ? s.qaFields[k] : std::string(); }
 int fieldInt(const ReportSource& s, size_t k) {
     auto v = parseInteger(field(s, k));
@@ -90,7 +94,9 @@ void AddCheckRow(ReportDocument& doc, const ReportSource& src, const std::string
     if (outside) doc.setColor(ReportBlack);
 }
 
-void BuildReportHeader(ReportDocument& doc, const ReportSource& s) {
+namespace {
+
+void appendHeader(ReportDocument& doc, const ReportSource& s) {
     doc.setTabStops(stops(s, {15, 25, 40, 50, 65}));
     AppendReportLine(doc, txt(s, F::SiteName));
     AppendReportLine(doc, pairs(s, {{C::StationNr, F::StationNr}, {C::MeasurementNr, F::MeasurementNr}}));
@@ -99,7 +105,7 @@ void BuildReportHeader(ReportDocument& doc, const ReportSource& s) {
     AppendReportLine(doc, pairs(s, {{C::Instrument, F::Instrument}, {C::SerialNr, F::SerialNr}, {C::Version, F::Version}}));
 }
 
-void BuildQualityCheckTables(ReportDocument& doc, const ReportSource& s) {
+void appendQualityCheckTables(ReportDocument& doc, const ReportSource& s) {
     indentByOneUnit(doc, s);
     doc.setTabStops(stops(s, {20, 25, 45, 50, 70}));
     AddReportHeading(doc, tr(s, "Depth Sensor"));
@@ -180,6 +186,18 @@ void BuildQualityCheckTables(ReportDocument& doc, const ReportSource& s) {
     row("BatteryVoltage", "Battery Voltage", field(s, 16), 9, 15);
 }
 
+} // namespace
+
+void BuildReportHeader(ReportDocument& doc, const ReportSource& s) {
+    appendHeader(doc, s);
+    fitColumns(doc, s);
+}
+
+void BuildQualityCheckTables(ReportDocument& doc, const ReportSource& s) {
+    appendQualityCheckTables(doc, s);
+    fitColumns(doc, s);
+}
+
 void BuildMeasurementReport(ReportDocument& doc, const ReportSource& s) {
     doc.clear();
     doc.setAlignment(ReportAlignment::Center);
@@ -188,7 +206,7 @@ void BuildMeasurementReport(ReportDocument& doc, const ReportSource& s) {
     doc.setHeight(20);
     doc.setColor(ReportBlack);
     doc.setAlignment(ReportAlignment::Left);
-    BuildReportHeader(doc, s);
+    appendHeader(doc, s);
 
     AppendReportLine(doc, pairs(s, {{C::Units, F::Units}, {C::PointOffset, F::PointOffset}, {C::SensorOffset, F::SensorOffset}}));
     AppendReportLine(doc, pairs(s, {{C::MeasureMethod, F::MeasureMethod}, {C::SectionMethod, F::SectionMethod}}));
@@ -226,7 +244,7 @@ void BuildMeasurementReport(ReportDocument& doc, const ReportSource& s) {
     AppendReportLine(doc, pct(C::MethodUncertainty, F::MethodUncertainty) + Tab +
                               pct(C::NrStationsUncertainty, F::NrStationsUncertainty));
 
-    BuildQualityCheckTables(doc, s);
+    appendQualityCheckTables(doc, s);
 
     AddReportHeading(doc, tr(s, "Report_Notes", "Notes"));
     for (const auto& l : s.notes) AppendReportLine(doc, l);
@@ -248,6 +266,7 @@ void BuildMeasurementReport(ReportDocument& doc, const ReportSource& s) {
     doc.setTabStops(series);
     AddReportHeading(doc, tr(s, "Time Series"));
     for (const auto& l : s.timeSeries) AppendReportLine(doc, l);
+    fitColumns(doc, s);
 }
 
 } // namespace fm

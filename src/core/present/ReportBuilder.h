@@ -11,6 +11,7 @@
 #include "core/instrument/Instrument.h"
 #include "core/lang/Translator.h"
 #include "core/export/ReportDocument.h"
+#include "core/export/ReportLayout.h"
 #include "core/present/SummaryField.h"
 
 namespace fm {
@@ -37,6 +38,11 @@ struct ReportSource {
     std::string velocityLabel = "(m/s)";
     float velocityFactor = 1.0f;
     int w = ReportDefaultTabUnit;
+    // The stated stops are the English report's. A language whose texts need more room widens
+    // the columns to them (FitReportColumns), measured by `measure` in points: the report font's
+    // widths, or the font of the window that shows the report.
+    bool fitColumns = false;
+    TextWidthFn measure = ReportFontWidth;
 };
 
 // Text followed by a line end, in the current character format.

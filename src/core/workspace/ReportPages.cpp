@@ -22,9 +22,10 @@ void appendGrid(ReportDocument& doc, const std::vector<std::string>& titles, con
 
 } // namespace
 
-ReportSource ReportSourceFor(const Workspace& ws, int w) {
+ReportSource ReportSourceFor(const Workspace& ws, int w, const TextWidthFn& measure) {
     ReportSource s = ws.MakeReportSource();
     s.w = w > 0 ? w : ReportDefaultTabUnit;
+    if (measure) s.measure = measure;
     return s;
 }
 
@@ -40,8 +41,8 @@ const ReportDocument& ReportPages::page(ReportPage p) const {
     return summary;
 }
 
-ReportPages BuildReportPages(const Workspace& ws, int w) {
-    const ReportSource s = ReportSourceFor(ws, w);
+ReportPages BuildReportPages(const Workspace& ws, int w, const TextWidthFn& measure) {
+    const ReportSource s = ReportSourceFor(ws, w, measure);
     ReportPages pages;
     BuildReportHeader(pages.header, s);
     BuildMeasurementReport(pages.summary, s);

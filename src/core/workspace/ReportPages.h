@@ -11,8 +11,9 @@ namespace fm {
 class Workspace;
 
 // What the report reads from the workspace; w is the tab unit (a measured value from the window,
-// ReportDefaultTabUnit otherwise).
-ReportSource ReportSourceFor(const Workspace& ws, int w = ReportDefaultTabUnit);
+// ReportDefaultTabUnit otherwise), measure the widths of texts when the columns are fitted to them
+// (the window's font; none: the report font's widths).
+ReportSource ReportSourceFor(const Workspace& ws, int w = ReportDefaultTabUnit, const TextWidthFn& measure = {});
 
 struct ReportPages {
     ReportDocument header;       // reHeader: the four header lines that lead a text save
@@ -26,6 +27,6 @@ struct ReportPages {
     const ReportDocument& page(ReportPage p) const;
 };
 
-ReportPages BuildReportPages(const Workspace& ws, int w = ReportDefaultTabUnit);
+ReportPages BuildReportPages(const Workspace& ws, int w = ReportDefaultTabUnit, const TextWidthFn& measure = {});
 
 } // namespace fm

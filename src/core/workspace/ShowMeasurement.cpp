@@ -1,6 +1,7 @@
 // ShowMeasurement: the presentation model rebuilt from the records — the field texts and memos
 // (core/present/SummaryFormat), the notes block and the report documents — so screen, report and
 // exports read the same texts.
+#include "core/lang/TLang.h"
 #include "core/present/SummaryFormat.h"
 #include "core/workspace/Workspace.h"
 #include "support/Format.h"
@@ -89,6 +90,8 @@ ReportSource Workspace::MakeReportSource() const {
     src.lengthLabel = units.LengthLabel;
     src.velocityLabel = units.VelocityLabel;
     src.velocityFactor = units.VelocityFactor;
+    // English keeps the stated columns, as the saved reports have always had them.
+    src.fitColumns = !equalsIgnoreCase(lang.LanguageCode(), "EN");
     return src;
 }
 

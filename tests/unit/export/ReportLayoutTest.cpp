@@ -113,3 +113,72 @@ TEST(ReportLayout, TheRtfDeclaresThePageAndASansSerifFamilyWithAnAlternative) {
     ASSERT_EQ(parsed.paragraphs.size(), 1u);
     EXPECT_EQ(parsed.paragraphs[0].tabsTwips, (std::vector<int>{2400, 4000, 6400, 8000, 10400}));
 }
+
+namespace {
+
+ReportDocument table(std::vector<std::string> texts, std::vector<int> stops) {
+    ReportDocument d;
+    d.setTabStops(std::move(stops));
+    for (auto& t : texts) d.appendLine(t);
+    return d;
+}
+
+std::vector<int> stopsOf(const ReportDocument& d, size_t paragraph) { return d.paragraphs().at(paragraph).tabStopsPt; }
+
+} // namespace
+
+TEST(ReportLayout, ColumnsWidenWhereATextReachesItsNextStop) {
+    // sixEach: a piece of n characters is 6n points, and a blank is kept after it.
+    struct Case {
+        const char* what;
+        std::vector<std::string> lines;
+        std::vector<int> want;
+    };
+    const std::vector<int> stated{120, 200, 320};
+    const Case cases[] = {
+        {"everything fits", {"Units\tMetric\tPoint\t0.05", "Width\t19.46"}, stated},
+        // 22 characters + blank = 138 pt: 18 past 120, moved by 3 units of 8; the later stops follow.
+        {"long caption", {"Messverfahren Abfluss:\t3 Punkte\tQ\t1", "Units\tMetric\tPoint\t0.05"}, {144, 224, 344}},
+        // The value at 120 reaches 120 + 14 x 6 + 6 = 210: the second stop moves by 16.
+        {"long value", {"Units\tMetric\tPoint", "Discharge\t26.2558 +/- 0.2\tTemperature"}, {120, 216, 336}},
+        // An empty piece needs its stop all the same: the date must end before 200.
+        {"empty piece after a value", {"Date/Time\t08-05-2025 06:15\t\tOperator"}, {120, 224, 344}},
+        {"nothing after the text", {"Overall\t2.6 % and a long remark\t"}, stated},
+        {"a blank of room is enough", {"1234567890123456789\tx"}, stated},
+        {"a point less is not", {"12345678901234567890\tx"}, {128, 208, 328}},
+    };
+    for (const Case& c : cases) {
+        ReportDocument d = table(c.lines, stated);
+        FitReportColumns(d, 8, sixEach);
+        for (size_t i = 0; i < d.paragraphs().size(); ++i) EXPECT_EQ(stopsOf(d, i), c.want) << c.what << " line " << i;
+        // Fitted once, the table fits: a second pass moves nothing.
+        ReportDocument again = d;
+        FitReportColumns(again, 8, sixEach);
+        EXPECT_EQ(stopsOf(again, 0), c.want) << c.what;
+        // And every piece of every line starts at its own column.
+        for (const auto& p : d.paragraphs()) {
+            const auto pieces = LayoutReportLine(p, sixEach);
+            for (size_t k = 1; k < pieces.size() && k <= c.want.size(); ++k)
+                if (!pieces[k].text.empty() || k + 1 < pieces.size()) {
+                    EXPECT_EQ(pieces[k].x, c.want[k - 1]) << c.what << ": " << p.text;
+                }
+        }
+    }
+}
+
+TEST(ReportLayout, EachTableOfADocumentWidensOnItsOwn) {
+    ReportDocument d;
+    d.setLeftIndent(8);
+    d.setTabStops({120, 200});
+    d.appendLine("Discharge measurement method:\tMID"); // 8 + 29 x 6 + 6 = 188
+    d.appendLine(" ");
+    d.setTabStops({160, 200});
+    d.appendLine("Depth Calibration\t1013.9\tCalibration Time");
+    d.setTabStops({});
+    d.appendLine("Notes\twithout stops");
+    FitReportColumns(d, 8, sixEach);
+    EXPECT_EQ(stopsOf(d, 0), (std::vector<int>{192, 272}));
+    EXPECT_EQ(stopsOf(d, 1), (std::vector<int>{192, 272})) << "a line of the same table";
+    EXPECT_EQ(stopsOf(d, 2), (std::vector<int>{160, 208}));
+    EXPECT_TRUE(stopsOf(d, 3).empty());
+}

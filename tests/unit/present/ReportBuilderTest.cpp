@@ -173,3 +173,32 @@ TEST(ReportBuilder, TranslationsReplaceHeadingsAndResults) {
     EXPECT_NE(indexOf(lines, "Notizen"), std::string::npos);
     EXPECT_NE(indexOf(lines, "Valid Measurements \t25 \tOK \t15.00 \t35.00"), std::string::npos);
 }
+
+TEST(ReportBuilder, LongerCaptionsOfALanguageWidenTheColumns) {
+    Fixture f;
+    f.captions.set(Caption::MeasureMethod, "Messverfahren:");
+    f.captions.set(Caption::SectionMethod, "Berechnungsverfahren Abfluss:");
+    f.captions.set(Caption::MaxStandardDeviation, "Max. Standardabweichung");
+    const std::vector<int> stated{15 * 7, 25 * 7, 40 * 7, 50 * 7, 65 * 7};
+    ReportDocument english;
+    BuildMeasurementReport(english, f.src);
+    EXPECT_EQ(f.find(english, "Messverfahren:")->tabStopsPt, stated) << "without fitting: the stated stops";
+
+    f.src.fitColumns = true;
+    ReportDocument fitted;
+    BuildMeasurementReport(fitted, f.src);
+    const ReportParagraph* method = f.find(fitted, "Messverfahren:");
+    ASSERT_NE(method, nullptr);
+    EXPECT_GT(method->tabStopsPt[2], stated[2]);
+    EXPECT_EQ(f.find(fitted, "Station Nr.")->tabStopsPt, method->tabStopsPt) << "one table, one set of columns";
+    // Every piece that has text after it starts at its own stop, on every line of the report,
+    // and every stop is still a whole number of units.
+    for (const auto& p : fitted.paragraphs()) {
+        for (int stop : p.tabStopsPt) EXPECT_EQ(stop % 7, 0);
+        const auto pieces = LayoutReportLine(p, ReportFontWidth);
+        for (size_t k = 1; k < pieces.size() && k <= p.tabStopsPt.size(); ++k)
+            if (!pieces[k].text.empty() || k + 1 < pieces.size()) {
+                EXPECT_EQ(pieces[k].x, p.tabStopsPt[k - 1]) << p.text;
+            }
+    }
+}
