@@ -46,12 +46,21 @@ int ReadTarvoRecordHeader(std::istream& file, TarvoVerticalRecord& record, const
 bool ReadTarvoRecordCells(std::istream& file, TarvoVerticalRecord& record) {
     record.cells.clear();
     const size_t n = record.RecordCellCount();
-    record.rawCells.assign(n * TarvoCellSize, 0);
-    if (n == 0) return true;
-    if (!readExactly(file, record.rawCells.data(), record.rawCells.size())) {
-        record.rawCells.clear();
-        return false;
+    const size_t size = n * TarvoCellSize;
+    record.rawCells.clear();
+    // Read in steps, so that a damaged header that claims far more cells than the file holds
+    // costs no more memory than the file has left.
+    constexpr size_t step = 64 * 1024;
+    while (record.rawCells.size() < size) {
+        const size_t had = record.rawCells.size();
+        const size_t part = std::min(step, size - had);
+        record.rawCells.resize(had + part);
+        if (!readExactly(file, record.rawCells.data() + had, part)) {
+            record.rawCells.clear();
+            return false;
+        }
     }
+    if (n == 0) return true;
     record.cells.reserve(n);
     for (size_t i = 0; i < n; ++i) record.AddCell(TarvoCell::decode(record.rawCells.data() + i * TarvoCellSize));
     return true;
