@@ -175,6 +175,7 @@ void fillPointViews(const std::vector<zox::SideRow>& rows, const UnitScheme& u, 
         }
         // Each value as its side line writes it, then as the grid shows it.
         ZoxGridRow row;
+        row.fields.reserve(side.values.size());
         for (const zox::SideValue& value : side.values) row.fields.push_back(gridField(zox::SideField(side, value), u, &row.date));
         const int kind = side.kind;
         if (kind == zox::KindQualityCheck) {

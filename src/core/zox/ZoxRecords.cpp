@@ -63,34 +63,43 @@ std::string SideLine(const SideRow& row) {
     return line + "\r\n";
 }
 
+namespace {
+
+// The fields that point and sample records share, from the vertical to the temperature.
+void appendSignalFields(std::vector<SideValue>& v, const uint8_t* r, int32_t vx, int32_t vy) {
+    using namespace point;
+    v.insert(v.end(),
+             {integer("%3d", at<int16_t>(r, Vertical)), length("%6.3f", milli(r, PointDepth)),
+              length("%6.3f", vx / 1000.0), length("%6.3f", vy / 1000.0), number("%4.1f", FlowAngleDegrees(vy, vx)),
+              integer("%3d", at<uint8_t>(r, Amp1)), integer("%3d", at<uint8_t>(r, Amp2)),
+              number("%4.1f", at<int16_t>(r, Snr1) * 0.1), number("%4.1f", at<int16_t>(r, Snr2) * 0.1),
+              integer("%3d", at<uint8_t>(r, Corr1)), integer("%3d", at<uint8_t>(r, Corr2)),
+              number("%6.1f", at<int32_t>(r, Pressure) * 0.0001),
+              number("%4.1f", at<int16_t>(r, Temperature) * 0.01)});
+}
+
+} // namespace
+
 SideRow PointRecordRow(const uint8_t* r, int pointNr, int32_t vx, int32_t vy) {
     using namespace point;
-    return {KindPoint,
-            {integer("%2d", 16), instant(stamp(r, StartTime)), instant(stamp(r, EndTime)), integer("%2d", pointNr),
-             integer("%3d", at<int16_t>(r, Vertical)), length("%6.3f", milli(r, PointDepth)),
-             length("%6.3f", vx / 1000.0), length("%6.3f", vy / 1000.0), number("%4.1f", FlowAngleDegrees(vy, vx)),
-             integer("%3d", at<uint8_t>(r, Amp1)), integer("%3d", at<uint8_t>(r, Amp2)),
-             number("%4.1f", at<int16_t>(r, Snr1) * 0.1), number("%4.1f", at<int16_t>(r, Snr2) * 0.1),
-             integer("%3d", at<uint8_t>(r, Corr1)), integer("%3d", at<uint8_t>(r, Corr2)),
-             number("%6.1f", at<int32_t>(r, Pressure) * 0.0001), number("%4.1f", at<int16_t>(r, Temperature) * 0.01),
-             length("%6.3f", milli(r, Std))},
-            {}};
+    SideRow row{KindPoint, {}, {}};
+    row.values.reserve(18);
+    row.values = {integer("%2d", 16), instant(stamp(r, StartTime)), instant(stamp(r, EndTime)), integer("%2d", pointNr)};
+    appendSignalFields(row.values, r, vx, vy);
+    row.values.push_back(length("%6.3f", milli(r, Std)));
+    return row;
 }
 
 SideRow SampleRecordRow(const uint8_t* r) {
     using namespace point;
-    const int32_t vx = at<int32_t>(r, Vx), vy = at<int32_t>(r, Vy);
-    return {KindSample,
-            {integer("%2d", 17), instant(stamp(r, EndTime)), integer("%2d", at<int16_t>(r, PointNr)),
-             integer("%3d", at<int16_t>(r, Vertical)), length("%6.3f", milli(r, PointDepth)),
-             length("%6.3f", vx / 1000.0), length("%6.3f", vy / 1000.0), number("%4.1f", FlowAngleDegrees(vy, vx)),
-             integer("%3d", at<uint8_t>(r, Amp1)), integer("%3d", at<uint8_t>(r, Amp2)),
-             number("%4.1f", at<int16_t>(r, Snr1) * 0.1), number("%4.1f", at<int16_t>(r, Snr2) * 0.1),
-             integer("%3d", at<uint8_t>(r, Corr1)), integer("%3d", at<uint8_t>(r, Corr2)),
-             number("%6.1f", at<int32_t>(r, Pressure) * 0.0001), number("%4.1f", at<int16_t>(r, Temperature) * 0.01),
-             length("%5.1f", at<int32_t>(r, WaterDepth) * 0.1), number("%4.1f", at<int16_t>(r, Carried10) * 0.1),
-             length("%6.3f", milli(r, Carried16))},
-            {}};
+    SideRow row{KindSample, {}, {}};
+    row.values.reserve(19);
+    row.values = {integer("%2d", 17), instant(stamp(r, EndTime)), integer("%2d", at<int16_t>(r, PointNr))};
+    appendSignalFields(row.values, r, at<int32_t>(r, Vx), at<int32_t>(r, Vy));
+    row.values.insert(row.values.end(), {length("%5.1f", at<int32_t>(r, WaterDepth) * 0.1),
+                                         number("%4.1f", at<int16_t>(r, Carried10) * 0.1),
+                                         length("%6.3f", milli(r, Carried16))});
+    return row;
 }
 
 std::string VerticalInfoNote(const uint8_t* r) {
