@@ -134,7 +134,8 @@ private:
     void ShowReports();
     // The first report shown widens the window (as far as the screen has room) so that the
     // report pages hold their longest line; after that the user's size stands.
-    void WidenForReports();
+    // again: the one follow-up pass after the window took its new width.
+    void WidenForReports(bool again = false);
     bool reportsWidened_ = false;
     void SelectAveragedPoint(int row);
     void ApplyInstrumentChoice(Instrument instrument);

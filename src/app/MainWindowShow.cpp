@@ -321,11 +321,11 @@ void MainWindow::ShowReports() {
     QTimer::singleShot(0, this, [this] { WidenForReports(); });
 }
 
-void MainWindow::WidenForReports() {
+void MainWindow::WidenForReports(bool again) {
     // A report is laid out for a printed page: its right-hand columns reach beyond the page area
     // of the compact window, the more so with longer captions.
     QWidget* page = pcMain->currentWidget();
-    if (reportsWidened_ || !isVisible() || isMaximized() || isFullScreen() || !page) return;
+    if ((reportsWidened_ && !again) || !isVisible() || isMaximized() || isFullScreen() || !page) return;
     int widest = 0;
     for (auto [tab, report] : {std::pair<QWidget*, QTextEdit*>{tsDischargeSummary, reSummary}, {tsFieldQualityCheck, reQAReport}})
         if (pcMain->isTabVisible(pcMain->indexOf(tab)))
@@ -344,7 +344,12 @@ void MainWindow::WidenForReports() {
     split->setStretchFactor(1, 0);
     resize(width() + grow, height());
     if (sizes.size() == 2) split->setSizes({sizes[0] + grow, sizes[1]});
-    QTimer::singleShot(0, split, [split] { split->setStretchFactor(1, 2); });
+    QTimer::singleShot(0, split, [this, split, again] {
+        split->setStretchFactor(1, 2);
+        // The other pane may have sat below its minimum width and taken its due out of the
+        // pages' share: once more for what the pages still lack.
+        if (!again) WidenForReports(true);
+    });
 }
 
 void MainWindow::ShowPanelKind(bool tarvo) {
