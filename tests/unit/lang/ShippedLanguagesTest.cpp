@@ -40,3 +40,23 @@ TEST(ShippedLanguages, EveryListedFileTranslatesEveryKey) {
     }
     EXPECT_TRUE(englishListed);
 }
+
+TEST(ShippedLanguages, KeywordsOtherProgramsReadStayAsTheyAre) {
+    // The ZOX data text's keywords and row names, and the beam column names, are read by other
+    // programs: every language file translates them to themselves.
+    const std::string data = std::string(FLOWMERE_SOURCE_DIR) + "/data/";
+    const IniFile english(data + "Flowmere_EN.LNG");
+    for (const auto& [code, name] : IniFile(data + "LANGUAGE.INI").sectionValues("Languages")) {
+        const IniFile file(data + "Flowmere_" + code + ".LNG");
+        for (const char* key : {"File:", "Made_by:", "SensorID:", "Units:", "Measure_time:", "Spacing:",
+                                "Upstream_water_level:", "Downstream_water_level:", "Section_method:",
+                                "Measure_method:", "NOTES", "END_NOTES", "SUMMARY", "Edge_1", "Edge_1_Depth",
+                                "Edge_1_Factor", "Edge_2", "Edge_2_Depth", "Edge_2_Factor", "Position__",
+                                "Vertical__", "Mean_Vel._", "Depth_____", "Q_________", "Edge_Q____", "Amp1", "Amp2",
+                                "Corr1", "Corr2"}) {
+            const std::string en = english.readString("Text", key, "");
+            ASSERT_FALSE(en.empty()) << key << " is not in Flowmere_EN.LNG";
+            EXPECT_EQ(file.readString("Text", key, ""), en) << code << ": " << key;
+        }
+    }
+}
