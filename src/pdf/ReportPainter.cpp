@@ -26,22 +26,6 @@ QFont ReportFont(double pointSize, const QString& family) {
 
 QString FromReportText(const std::string& text) { return QString::fromStdString(cp1252ToUtf8(text)); }
 
-namespace {
-
-// The pieces between tabs, empty ones included.
-std::vector<std::string> SplitTabs(const std::string& text) {
-    std::vector<std::string> out;
-    size_t start = 0;
-    while (true) {
-        const size_t tab = text.find('\t', start);
-        out.push_back(text.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
-        if (tab == std::string::npos) return out;
-        start = tab + 1;
-    }
-}
-
-} // namespace
-
 ReportPainter::ReportPainter(QPainter& painter, const QRectF& area, double dotsPerPoint, std::function<bool()> newPage)
     : painter_(painter), area_(area), dotsPerPoint_(dotsPerPoint), newPage_(std::move(newPage)), y_(area.top()) {}
 
@@ -113,7 +97,7 @@ void ReportPainter::PaintTable(const ReportDocument& doc) {
         size = ReportPointSize(p.heightPx);
         const QFontMetricsF m(FontFor(p, 1.0), painter_.device());
         std::vector<QString> cells;
-        for (const std::string& cell : SplitTabs(p.text)) cells.push_back(FromReportText(trim(cell)));
+        for (std::string_view cell : SplitReportPieces(p.text)) cells.push_back(FromReportText(trim(cell)));
         for (size_t i = 0; i < cells.size(); ++i) {
             if (widths.size() <= i) widths.push_back(0);
             widths[i] = std::max(widths[i], m.horizontalAdvance(cells[i]) / dotsPerPoint_);

@@ -156,12 +156,6 @@ int ShowPageStep(QWidget* window, int step) {
     return steps;
 }
 
-void Write(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
 } // namespace
 
 class ClippingTests : public QObject {
@@ -187,20 +181,12 @@ class ClippingTests : public QObject {
 private Q_SLOTS:
     void initTestCase() {
         QVERIFY(dir_.isValid());
-        const QString data = fm::guitest::SourceDir() + "/data/";
-        for (const char* name : {"Flowmere_DE.LNG", "Flowmere_EN.LNG", "Flowmere_FR.LNG", "Flowmere_NL.LNG", "LANGUAGE.INI"})
-            QVERIFY(QFile::copy(data + name, path(name)));
-        QFile(path("LANGUAGE.INI")).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-        Write(path("DEFAULT.LNG"), "[Text]\r\n"); // not a recording run
+        QVERIFY(fm::guitest::StartLanguagesIn(dir_.path(), {"Flowmere_DE.LNG", "Flowmere_EN.LNG", "Flowmere_FR.LNG",
+                                                            "Flowmere_NL.LNG", "LANGUAGE.INI"}));
         QVERIFY(fm::guitest::CopyTree(fm::guitest::SourceDir() + "/examples", path("examples")));
         if (!shots_.isEmpty()) QDir().mkpath(shots_);
-        lang().Start(toPath(path("Flowmere")), nullptr);
     }
-    void cleanupTestCase() {
-        QTemporaryDir plain;
-        Write(plain.path() + "/DEFAULT.LNG", "[Text]\r\n");
-        lang().Start(toPath(plain.path() + "/Flowmere"), nullptr);
-    }
+    void cleanupTestCase() { fm::guitest::StartWithoutLanguages(); }
 
     void nothingIsClipped_data() {
         QTest::addColumn<int>("position");

@@ -130,9 +130,7 @@ private Q_SLOTS:
     }
     void cleanup() {
         // The next tests see English defaults again.
-        QTemporaryDir plain;
-        Write(plain.path() + "/DEFAULT.LNG", "[Text]\r\n");
-        lang().Start(toPath(plain.path() + "/Flowmere"), nullptr);
+        fm::guitest::StartWithoutLanguages();
     }
 
     // The class rules, the keys, and the designed text as the default after a switch.

@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QString>
+#include <QTemporaryDir>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,6 +40,31 @@ inline std::unique_ptr<ProgramRun> StartProgram(const QString& ini, const QStrin
     run->window = std::make_unique<app::MainWindow>(*run->ws, run->ui);
     run->window->show();
     return run;
+}
+
+// The program's language component over `folder`, into which the named files of data/ (language
+// files, LANGUAGE.INI: writable there) are copied, with a DEFAULT.LNG, so it is not a recording run.
+inline bool StartLanguagesIn(const QString& folder, std::initializer_list<const char*> dataFiles) {
+    const QString data = QStringLiteral(FLOWMERE_SOURCE_DIR) + "/data/";
+    for (const char* name : dataFiles) {
+        if (!QFile::copy(data + name, folder + "/" + name)) return false;
+        QFile(folder + "/" + name).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    }
+    QFile template_(folder + "/DEFAULT.LNG");
+    if (!template_.open(QIODevice::WriteOnly) || template_.write("[Text]\r\n") < 0) return false;
+    template_.close();
+    lang().Start(app::toPath(folder + "/Flowmere"), nullptr);
+    return true;
+}
+
+// The language component without language files, as the other tests expect it: every lookup
+// gives its English default.
+inline void StartWithoutLanguages() {
+    QTemporaryDir plain;
+    QFile template_(plain.filePath("DEFAULT.LNG"));
+    if (template_.open(QIODevice::WriteOnly)) template_.write("[Text]\r\n");
+    template_.close();
+    lang().Start(app::toPath(plain.filePath("Flowmere")), nullptr);
 }
 
 // The bytes of a file, or a marker naming it when it cannot be read.

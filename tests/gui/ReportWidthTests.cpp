@@ -14,16 +14,6 @@
 using namespace fm;
 using namespace fm::app;
 
-namespace {
-
-void Write(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
-} // namespace
-
 class ReportWidthTests : public QObject {
     Q_OBJECT
 
@@ -33,19 +23,10 @@ class ReportWidthTests : public QObject {
 private Q_SLOTS:
     void initTestCase() {
         QVERIFY(dir_.isValid());
-        const QString data = fm::guitest::SourceDir() + "/data/";
-        for (const char* name : {"Flowmere_DE.LNG", "Flowmere_EN.LNG", "LANGUAGE.INI"})
-            QVERIFY(QFile::copy(data + name, path(name)));
-        QFile(path("LANGUAGE.INI")).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-        Write(path("DEFAULT.LNG"), "[Text]\r\n"); // not a recording run
+        QVERIFY(fm::guitest::StartLanguagesIn(dir_.path(), {"Flowmere_DE.LNG", "Flowmere_EN.LNG", "LANGUAGE.INI"}));
         QVERIFY(fm::guitest::CopyTree(fm::guitest::SourceDir() + "/examples/zox", path("zox")));
-        lang().Start(toPath(path("Flowmere")), nullptr);
     }
-    void cleanupTestCase() {
-        QTemporaryDir plain;
-        Write(plain.path() + "/DEFAULT.LNG", "[Text]\r\n");
-        lang().Start(toPath(plain.path() + "/Flowmere"), nullptr);
-    }
+    void cleanupTestCase() { fm::guitest::StartWithoutLanguages(); }
 
     void reportPagesWidenTheWindowWithinTheScreen_data() {
         QTest::addColumn<int>("position");

@@ -29,6 +29,17 @@ constexpr int kOtherWidth = 667;
 
 } // namespace
 
+std::vector<std::string_view> SplitReportPieces(std::string_view text) {
+    std::vector<std::string_view> pieces;
+    size_t start = 0;
+    while (true) {
+        const size_t tab = text.find('\t', start);
+        pieces.push_back(text.substr(start, tab == std::string_view::npos ? std::string_view::npos : tab - start));
+        if (tab == std::string_view::npos) return pieces;
+        start = tab + 1;
+    }
+}
+
 double ReportPointSize(int heightPx) { return RtfHalfPointsFromPixels(heightPx) / 2.0; }
 
 double ReportFontWidth(std::string_view text, double sizePt) {
@@ -44,12 +55,8 @@ std::vector<ReportLinePiece> LayoutReportLine(const ReportParagraph& p, const Te
     std::vector<ReportLinePiece> pieces;
     const double size = ReportPointSize(p.heightPx);
     double x = p.leftIndentPt;
-    size_t start = 0;
-    bool first = true;
-    while (true) {
-        const size_t tab = p.text.find('\t', start);
-        std::string piece = p.text.substr(start, tab == std::string::npos ? std::string::npos : tab - start);
-        if (!first) {
+    for (std::string_view piece : SplitReportPieces(p.text)) {
+        if (!pieces.empty()) {
             // The first stop right of the text so far; past the paragraph's own stops, the defaults.
             double next = -1;
             for (int stop : p.tabStopsPt)
@@ -61,11 +68,8 @@ std::vector<ReportLinePiece> LayoutReportLine(const ReportParagraph& p, const Te
             x = next;
         }
         const double w = width(piece, size);
-        pieces.push_back(ReportLinePiece{std::move(piece), x, w});
+        pieces.push_back(ReportLinePiece{std::string(piece), x, w});
         x += w;
-        first = false;
-        if (tab == std::string::npos) break;
-        start = tab + 1;
     }
     return pieces;
 }
@@ -83,17 +87,6 @@ double ReportDocumentExtent(const ReportDocument& doc, const TextWidthFn& width)
 
 namespace {
 
-std::vector<std::string_view> splitAtTabs(std::string_view text) {
-    std::vector<std::string_view> pieces;
-    size_t start = 0;
-    while (true) {
-        const size_t tab = text.find('\t', start);
-        pieces.push_back(text.substr(start, tab == std::string_view::npos ? std::string_view::npos : tab - start));
-        if (tab == std::string_view::npos) return pieces;
-        start = tab + 1;
-    }
-}
-
 // Whether a piece after index k holds text: only then does the tab after piece k need its stop.
 bool textAfter(const std::vector<std::string_view>& pieces, size_t k) {
     for (size_t i = k + 1; i < pieces.size(); ++i)
@@ -105,7 +98,7 @@ void fitTable(ReportDocument& doc, size_t first, size_t end, int unit, const Tex
     const auto& paragraphs = doc.paragraphs();
     std::vector<int> stops = paragraphs[first].tabStopsPt;
     std::vector<std::vector<std::string_view>> pieces;
-    for (size_t i = first; i < end; ++i) pieces.push_back(splitAtTabs(paragraphs[i].text));
+    for (size_t i = first; i < end; ++i) pieces.push_back(SplitReportPieces(paragraphs[i].text));
     bool moved = false;
     for (size_t k = 0; k < stops.size(); ++k) {
         double reach = 0;

@@ -28,6 +28,9 @@ double ReportPointSize(int heightPx);
 using TextWidthFn = std::function<double(std::string_view text, double sizePt)>;
 double ReportFontWidth(std::string_view text, double sizePt);
 
+// The pieces of a line between its tabs, empty ones included ("a\t\tb": "a", "", "b").
+std::vector<std::string_view> SplitReportPieces(std::string_view text);
+
 struct ReportLinePiece {
     std::string text;
     double x = 0;     // points from the left margin
