@@ -1,6 +1,8 @@
 #include "app/ReportView.h"
 
 #include <algorithm>
+#include <map>
+#include <memory>
 
 #include <QFontMetricsF>
 #include <QTextCursor>
@@ -63,10 +65,17 @@ void ShowReportDocument(QTextEdit& box, const ReportDocument& doc) {
 }
 
 TextWidthFn ReportViewTextWidth(const QFont& font) {
-    return [font](std::string_view text, double sizePt) {
-        QFont f = font;
-        f.setPixelSize(ViewPixelsOfPoints(sizePt));
-        return QFontMetricsF(f).horizontalAdvance(fromCp1252(std::string(text)));
+    // A report asks for thousands of widths in a handful of sizes: one metrics object per size.
+    auto metrics = std::make_shared<std::map<int, QFontMetricsF>>();
+    return [font, metrics](std::string_view text, double sizePt) {
+        const int pixels = ViewPixelsOfPoints(sizePt);
+        auto it = metrics->find(pixels);
+        if (it == metrics->end()) {
+            QFont f = font;
+            f.setPixelSize(pixels);
+            it = metrics->emplace(pixels, QFontMetricsF(f)).first;
+        }
+        return it->second.horizontalAdvance(fromCp1252(std::string(text)));
     };
 }
 
